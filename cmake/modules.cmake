@@ -1,0 +1,37 @@
+# One library target per source folder. Sources are globbed so that adding a file needs no
+# CMake edit; CONFIGURE_DEPENDS re-globs on every build.
+set(BUSDEFENSE_WARNINGS -Wall -Wextra -Wpedantic)
+
+function(busdefense_module target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${BUSDEFENSE_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# Components register their types from static initialisers, so whole archives are linked
+# into programs: otherwise the linker drops the registrations of unreferenced files.
+function(busdefense_link_modules target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# A test program per module: every *_test.cpp under the folder.
+function(busdefense_tests target dir)
+  cmake_parse_arguments(ARG "" "" "MODULES;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_compile_options(${target} PRIVATE ${BUSDEFENSE_WARNINGS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  busdefense_link_modules(${target} ${ARG_MODULES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "BUSDEFENSE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
