@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_info.h"
 
@@ -131,6 +132,7 @@ TypeInfo TypeInfo::Make(const char* fullName, void (*describe)(TypeBuilderBase&)
         info.create_ = []() -> Object* { return new T(); };
     info.isComponent_ = std::is_base_of_v<Component, T>;
     info.callbacks_ = detail::CallbackMaskOf<T>();
+    info.reflect = [](Object& o, FieldVisitor& v) { static_cast<T&>(o).Reflect(v); };
     TypeBuilder<T> builder(info);
     if (describe) describe(builder);
     return info;

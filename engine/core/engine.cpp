@@ -121,6 +121,7 @@ void Engine::Step(double dt) {
     // 6. Update (objects created since step 3 start first)
     FlushStarts();
     RunList(LIST_UPDATE);
+    RunHooks(FramePhase::AfterUpdate);
     // 7. routines and Invoke
     scheduler_.RunRoutinePhase();
     RunInvokes();

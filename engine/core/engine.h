@@ -28,6 +28,7 @@ enum class FramePhase {
     Input,        // step 2
     FixedStep,    // step 4, after FixedUpdate of each fixed step: physics and contacts
     Pointer,      // step 5
+    AfterUpdate,  // step 6, after every Update: navigation agents move here
     Render,       // step 9, before end-of-frame waits
     FrameEnd,     // after step 10: commits
 };

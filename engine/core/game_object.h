@@ -30,6 +30,8 @@ public:
     void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
     int layer = 0;
+    // Marks geometry that the navigation mesh is built from when its scene loads.
+    bool navigationStatic = false;
 
     void SetActive(bool value);
     bool activeSelf() const noexcept { return activeSelf_; }

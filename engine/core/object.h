@@ -35,6 +35,9 @@ public:
 
     std::string name;
 
+    // Field reflection: derived types list their own fields (see reflection.h).
+    template <class V> void Reflect(V&) {}
+
     int GetInstanceID() const noexcept { return instanceId_; }
     virtual const TypeInfo& GetType() const;
     static const TypeInfo& StaticType();

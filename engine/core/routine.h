@@ -62,9 +62,12 @@ public:
         ObjectPtr<Object> keepAlive;
 
         promise_type() = default;
+        // The object of a member routine arrives as the first argument. (Some compilers deduce
+        // First as a reference type here, hence remove_cvref.)
         template <class First, class... Rest>
         explicit promise_type(First& first, Rest&...) {
-            if constexpr (std::is_base_of_v<Object, std::remove_cv_t<First>>)
+            using F = std::remove_cvref_t<First>;
+            if constexpr (std::is_base_of_v<Object, F>)
                 keepAlive = ObjectPtr<Object>(const_cast<Object*>(static_cast<const Object*>(&first)));
         }
 
