@@ -28,6 +28,7 @@ Engine::~Engine() {
     // Everything that lives in scenes is destroyed with the usual callbacks.
     for (auto& s : scenes_) DestroyScene(s.get());
     if (persistent_) DestroyScene(persistent_.get());
+    if (templates_) DestroyScene(templates_.get());
     FlushDestroys();
     scheduler_.StopEverything();
     pendingStart_.clear();
@@ -37,6 +38,7 @@ Engine::~Engine() {
     graveyard_.clear();
     scenes_.clear();
     persistent_.reset();
+    templates_.reset();
     g_current = previous_;
 }
 
@@ -364,6 +366,16 @@ Scene* Engine::DefaultScene() {
     return s;
 }
 
+Scene* Engine::templateScene() {
+    if (!templates_) {
+        templates_ = std::make_unique<Scene>();
+        templates_->name_ = "Templates";
+        templates_->handle_ = nextSceneHandle_++;
+        templates_->templateStore_ = true;
+    }
+    return templates_.get();
+}
+
 Scene* Engine::persistentScene() {
     if (!persistent_) {
         persistent_ = std::make_unique<Scene>();
@@ -471,6 +483,15 @@ void Engine::UnloadNowSilently(Scene* scene) {
     scenes_.erase(it);
     if (active_ == scene) active_ = nullptr;
     graveyard_.clear();
+}
+
+bool Engine::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
+    SceneRequest req;
+    req.name = std::string(name);
+    req.mode = mode;
+    bool ok = LoadNow(req);
+    graveyard_.clear();
+    return ok;
 }
 
 void Engine::ProcessSceneRequests() {

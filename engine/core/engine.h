@@ -48,6 +48,9 @@ public:
     bool isQuitting() const noexcept { return quitting_; }
     bool isInFrame() const noexcept { return inFrame_; }
 
+    // Loads a scene at once, outside the frame (programs and tools); false when it fails.
+    bool LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(int key);
 
@@ -65,6 +68,7 @@ public:
     // Lookups used by GameObject and the find helpers.
     std::vector<Scene*> LoadedScenes(bool includePersistent = true) const;
     Scene* persistentScene();
+    Scene* templateScene();
     const std::vector<GameObject*>& Tagged(std::string_view tag) const;
 
     // Keeps memory of an object that left its owner until the end of the frame.
@@ -147,6 +151,7 @@ private:
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> templates_;
     Scene* active_ = nullptr;
     int nextSceneHandle_ = 1;
     std::vector<SceneRequest> sceneRequests_;

@@ -30,6 +30,7 @@ GameObject* GameObject::CreateIn(Scene* scene, std::string_view name, bool activ
     scene->AddObject(go);  // the scene owns it from here
     scene->AddRoot(go);
     go->transform_ = static_cast<Transform*>(go->AttachComponent(new Transform(), 0));
+    if (scene->isTemplateStore()) return go;  // templates are never active nor searched
     engine->TagAdd(go);
     go->activeInHierarchy_ = active;
     return go;
@@ -44,7 +45,7 @@ void GameObject::SetTag(std::string_view tag) {
     Engine* e = Engine::Current();
     if (e && tagSlot_ >= 0) e->TagRemove(this);
     tag_ = std::string(tag);
-    if (e && !IsDestroyed()) e->TagAdd(this);
+    if (e && !IsDestroyed() && !(scene_ && scene_->isTemplateStore())) e->TagAdd(this);
 }
 
 Component* GameObject::AttachComponent(Component* component, uint32_t callbacks) {
@@ -60,6 +61,7 @@ Component* GameObject::AttachComponent(Component* component, uint32_t callbacks)
     Engine* engine = Engine::Current();
     if (!b || !engine) return component;
     b->callbacks_ = callbacks;
+    if (scene_ && scene_->isTemplateStore()) return component;
     engine->RegisterBehaviour(b);
     if (activeInHierarchy_ && !engine->isConstructing()) {
         b->awoken_ = true;
@@ -113,6 +115,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    if (scene_ && scene_->isTemplateStore()) return;
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     Engine* engine = Engine::Current();

@@ -28,6 +28,8 @@ public:
     bool isLoaded() const noexcept { return loaded_; }
     bool IsValid() const noexcept { return handle_ != 0; }
     bool isPersistent() const noexcept { return persistent_; }
+    // The engine's store of loaded templates: never active, never updated, not searched.
+    bool isTemplateStore() const noexcept { return templateStore_; }
 
     std::vector<GameObject*> GetRootGameObjects() const;
     int rootCount() const noexcept { return static_cast<int>(roots_.size()); }
@@ -52,6 +54,7 @@ private:
     int handle_ = 0;
     bool loaded_ = false;
     bool persistent_ = false;
+    bool templateStore_ = false;
     void Compact();
 
     std::vector<ObjectPtr<GameObject>> objects_;  // holes (none) until the end of the frame

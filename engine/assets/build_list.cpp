@@ -1,0 +1,108 @@
+#include "engine/assets/build_list.h"
+
+#include <filesystem>
+
+#include "engine/serialization/asset_registry.h"
+#include "engine/serialization/scene_file.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string BuildList::SceneNameOf(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    const std::string suffix = ".scene.json";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    return name;
+}
+
+bool BuildList::LoadFile(const std::string& relativePath, std::string& error) {
+    fs::path file;
+    if (!AssetRegistry::Resolve(relativePath, file, error)) return false;
+    std::string text;
+    if (!ReadTextFile(file, text, error)) return false;
+    try {
+        Json doc = ParseJson(text, file.string());
+        if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+            error = file.string() + ": expected {\"scenes\": [\"scenes/NAME.scene.json\", ...]}";
+            return false;
+        }
+        std::vector<Entry> entries;
+        const Json& scenes = doc["scenes"];
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            std::string where = file.string() + ": scenes[" + std::to_string(i) + "]";
+            if (!scenes[i].is_string()) {
+                error = where + ": expected a path";
+                return false;
+            }
+            std::string path = scenes[i].get<std::string>();
+            fs::path resolved;
+            std::string perr;
+            if (!AssetRegistry::Resolve(path, resolved, perr)) {
+                error = where + ": " + perr;
+                return false;
+            }
+            std::string name = SceneNameOf(path);
+            for (const Entry& e : entries)
+                if (e.name == name) {
+                    error = where + ": a second scene named \"" + name + "\"";
+                    return false;
+                }
+            entries.push_back({name, path});
+        }
+        entries_ = std::move(entries);
+        return true;
+    } catch (const SerializationError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void BuildList::Add(std::string name, std::string path) {
+    for (Entry& e : entries_)
+        if (e.name == name) {
+            e.path = std::move(path);
+            return;
+        }
+    entries_.push_back({std::move(name), std::move(path)});
+}
+
+bool BuildList::Has(std::string_view name) const { return BuildIndexOf(name) >= 0; }
+
+int BuildList::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string BuildList::NameAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(entries_.size())) return {};
+    return entries_[static_cast<size_t>(buildIndex)].name;
+}
+
+std::string BuildList::PathOf(std::string_view name) const {
+    int i = BuildIndexOf(name);
+    return i < 0 ? std::string() : entries_[static_cast<size_t>(i)].path;
+}
+
+bool BuildList::Build(std::string_view name, Scene& scene, std::string& error) {
+    int i = BuildIndexOf(name);
+    if (i < 0) {
+        error = "\"" + std::string(name) + "\" is not in the build list";
+        return false;
+    }
+    const std::string& path = entries_[static_cast<size_t>(i)].path;
+    // Entries added for a single file (the scene runner) may be absolute paths: running the
+    // file a person named is the job there. Build-list entries were checked when read.
+    fs::path file = fs::path(path).is_absolute() ? fs::path(path) : AssetRegistry::Root() / path;
+    try {
+        SceneFile::LoadFile(file, scene);
+        return true;
+    } catch (const SerializationError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace engine

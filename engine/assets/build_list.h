@@ -1,0 +1,38 @@
+// The game's scenes in build order, from assets/build.json. Only listed scenes can be loaded
+// by name; a scene name is looked up in this list, never turned into a path.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class BuildList : public SceneSource {
+public:
+    struct Entry {
+        std::string name;  // the file name without ".scene.json"
+        std::string path;  // relative to the assets folder
+    };
+
+    // Reads assets/build.json; false with a message naming the file and the entry.
+    bool LoadFile(const std::string& relativePath, std::string& error);
+    void Add(std::string name, std::string path);  // also used for a single scene file
+    const std::vector<Entry>& entries() const { return entries_; }
+
+    bool Has(std::string_view name) const override;
+    int BuildIndexOf(std::string_view name) const override;
+    std::string NameAt(int buildIndex) const override;
+    std::string PathOf(std::string_view name) const override;
+    bool Build(std::string_view name, Scene& scene, std::string& error) override;
+
+    // The name a scene file is known by: its file name without ".scene.json".
+    static std::string SceneNameOf(const std::string& path);
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+// Scene and template files: loading, writing back, copies with remapped references, bad files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/build_list.h"
+#include "engine/assets/resources.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/serialization/asset_file.h"
+#include "engine/serialization/asset_registry.h"
+#include "engine/serialization/instantiate.h"
+#include "engine/serialization/scene_file.h"
+#include "serialization_fixtures.h"
+
+using namespace engine;
+using fixtures::Holder;
+using fixtures::Step;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch assets folder per test.
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("busdefense-scene-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "templates");
+        fs::create_directories(root / "Resources" / "Orvane");
+        AssetRegistry::SetRoot(root);
+        list = std::make_shared<BuildList>();
+        SceneManager::SetSource(list);
+    }
+    void TearDown() override {
+        SceneManager::SetSource(nullptr);
+        AssetRegistry::ClearCache();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+        if (rel.ends_with(".scene.json")) list->Add(BuildList::SceneNameOf(rel), rel);
+    }
+    Json LoadAndWrite(const std::string& rel) {
+        Scene* s = SceneManager::CreateScene(rel);
+        auto objects = SceneFile::LoadFile(root / rel, *s);
+        engine.EndConstruction(objects);
+        return SceneFile::Write(*s);
+    }
+
+    Engine engine;
+    fs::path root;
+    std::shared_ptr<BuildList> list;
+};
+
+const char* LEVEL = R"({
+  "format": "busdefense-scene/1",
+  "objects": [
+    { "id": 1, "name": "Spawner", "tag": "Respawn", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+      "components": [
+        { "type": "Tests.Holder", "id": 2, "number": 7, "speed": 0.25, "flag": true, "text": "hello", "mode": 2,
+          "offset": { "x": 1, "y": 0, "z": -1 }, "tint": [1, 0.5, 0, 1],
+          "groups": [ { "label": "a", "count": 5, "rate": 2 }, { "label": "b" } ],
+          "target": { "ref": 10 }, "anchor": { "ref": 11 },
+          "steps": [ { "type": "Step", "waitTime": 1 }, { "ref": 3 } ],
+          "onDone": { "calls": [ { "target": { "ref": 2 }, "method": "Die" } ] } },
+        { "type": "Step", "id": 3, "waitTime": 2.5, "enabled": false }
+      ] },
+    { "id": 10, "name": "Win", "parent": 1, "active": false },
+    { "id": 11, "name": "Anchor", "parent": 1, "position": [0, 0, 1], "scale": [2, 2, 2] }
+  ]
+})";
+
+TEST_F(SceneFileTest, LoadsObjectsComponentsFieldsAndReferences) {
+    Write("scenes/Level.scene.json", LEVEL);
+    ASSERT_TRUE(engine.LoadSceneNow("Level"));
+    GameObject* spawner = GameObject::Find("Spawner");
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->tag(), "Respawn");
+    EXPECT_EQ(spawner->layer, 3);
+    EXPECT_TRUE(Approximately(spawner->transform()->position(), Vector3(1, 2, 3)));
+    auto* h = spawner->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->number, 7);
+    EXPECT_EQ(h->speed, 0.25f);
+    EXPECT_EQ(h->mode, fixtures::Mode::Run);
+    EXPECT_EQ(h->tint.g, 0.5f);
+    ASSERT_EQ(h->groups.size(), 2u);
+    EXPECT_EQ(h->groups[0].count, 5);
+    EXPECT_EQ(h->groups[1].rate, 1.0f);  // left out: default
+    ASSERT_TRUE(h->target);
+    EXPECT_EQ(h->target->name, "Win");
+    EXPECT_FALSE(h->target->activeSelf());
+    ASSERT_TRUE(h->anchor);  // an object id where a Transform is wanted gives its transform
+    EXPECT_TRUE(Approximately(h->anchor->position(), Vector3(2, 2, 3)));  // local (0,0,1) under a 90° yaw
+    ASSERT_EQ(h->steps.size(), 2u);
+    auto* inlineStep = dynamic_cast<Step*>(h->steps[0].Get());
+    ASSERT_NE(inlineStep, nullptr);
+    EXPECT_EQ(inlineStep->gameObject(), spawner);  // inline components go on the same object
+    EXPECT_EQ(inlineStep->waitTime, 1.0f);
+    auto* second = dynamic_cast<Step*>(h->steps[1].Get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->enabled());
+    h->onDone.Invoke();
+    EXPECT_EQ(h->dies, 1);
+}
+
+TEST_F(SceneFileTest, WritingBackGivesTheSameDocumentAgain) {
+    Write("scenes/Level.scene.json", LEVEL);
+    Json first = LoadAndWrite("scenes/Level.scene.json");
+    std::ofstream(root / "scenes/Again.scene.json") << first.dump(2);
+    Json second = LoadAndWrite("scenes/Again.scene.json");
+    EXPECT_EQ(first.dump(), second.dump());
+    // Defaults are left out; authored values are kept.
+    const Json& holder = first["objects"][0]["components"][0];
+    EXPECT_EQ(holder["type"], "Tests.Holder");
+    EXPECT_EQ(holder["number"], 7);
+    EXPECT_FALSE(holder.contains("dies"));
+    EXPECT_EQ(first["objects"][0]["components"].size(), 3u);  // the inline Step became a component
+}
+
+const char* TEMPLATE = R"({
+  "format": "busdefense-scene/1",
+  "objects": [
+    { "id": 1, "name": "Zombie", "components": [ { "type": "Tests.Holder", "number": 3, "target": { "ref": 2 },
+        "onDone": { "calls": [ { "target": { "ref": 1 }, "method": "Die" } ] } } ] },
+    { "id": 2, "name": "Head", "parent": 1, "position": [0, 1.5, 0] }
+  ]
+})";
+
+TEST_F(SceneFileTest, CopiesRemapReferencesInsideAndKeepThoseOutside) {
+    Write("templates/Zombie.prefab.json", TEMPLATE);
+    std::string error;
+    auto* tmpl = dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
+    ASSERT_NE(tmpl, nullptr) << error;
+    EXPECT_EQ(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error), tmpl);  // parsed once
+    EXPECT_EQ(GameObject::Find("Zombie"), nullptr);  // templates are not in any scene
+
+    GameObject* outside = GameObject::Create("Bus");
+    GameObject* a = Instantiate(tmpl, Vector3(5, 0, 0), Quaternion::identity);
+    GameObject* b = Instantiate(tmpl, Vector3(-5, 0, 0), Quaternion::identity);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->name, "Zombie(Clone)");
+    auto* ha = a->GetComponent<Holder>();
+    auto* hb = b->GetComponent<Holder>();
+    EXPECT_EQ(ha->target.Get(), a->transform()->Find("Head")->gameObject());
+    EXPECT_EQ(hb->target.Get(), b->transform()->Find("Head")->gameObject());
+    EXPECT_TRUE(Approximately(ha->target->transform()->position(), Vector3(5, 1.5f, 0)));
+    ha->onDone.Invoke();  // the call targets the copy's own root
+    EXPECT_EQ(ha->dies, 1);
+    EXPECT_EQ(hb->dies, 0);
+
+    // A live object copies with its current values; references outside stay.
+    ha->number = 42;
+    ha->anchor = Ref<Transform>(outside->transform());
+    GameObject* c = Instantiate(a);
+    auto* hc = c->GetComponent<Holder>();
+    EXPECT_EQ(hc->number, 42);
+    EXPECT_EQ(hc->anchor.Get(), outside->transform());
+    EXPECT_EQ(hc->target.Get(), c->transform()->Find("Head")->gameObject());
+    EXPECT_TRUE(hc->hasAwoken());  // Awake ran inside the call
+}
+
+TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
+    Write("scenes/Good.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Keeper"}]})");
+    ASSERT_TRUE(engine.LoadSceneNow("Good"));
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> expected;  // every part must be in the message
+    };
+    const std::vector<Case> cases = {
+        {"UnknownType", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"NoSuch"}]}]})",
+         {"UnknownType.scene.json", "object 'A'", "unknown type \"NoSuch\""}},
+        {"UnknownField", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","nubmer":1}]}]})",
+         {"UnknownField.scene.json", "object 'A'", "Tests.Holder", "nubmer", "unknown field"}},
+        {"MissingRef", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","target":{"ref":99}}]}]})",
+         {"MissingRef.scene.json", "object 'A'", "field 'target'", "no object or component with id 99"}},
+        {"WrongType", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","speed":"fast"}]}]})",
+         {"WrongType.scene.json", "object 'A'", "field 'speed'", "expected a number"}},
+        {"Malformed", "{\"format\":\"busdefense-scene/1\",\n\"objects\":[{\"id\":1,,}]}",
+         {"Malformed.scene.json:2:"}},
+        {"BadParent", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":1}]})",
+         {"BadParent.scene.json", "object 'A'", "parent", "cycle"}},
+    };
+    for (const Case& c : cases) {
+        Write(std::string("scenes/") + c.name + ".scene.json", c.text);
+        LogCapture capture;
+        SceneManager::LoadScene(c.name);
+        engine.Step(0.02);
+        auto errors = capture.Messages(LogType::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        for (const auto& part : c.expected)
+            EXPECT_NE(errors[0].find(part), std::string::npos) << c.name << ": " << errors[0];
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Good") << c.name;
+        EXPECT_NE(GameObject::Find("Keeper"), nullptr) << c.name;
+        EXPECT_EQ(GameObject::Find("A"), nullptr) << c.name;
+    }
+}
+
+TEST_F(SceneFileTest, ResourcesAnswerTheSameInstanceAndNoneWhenMissing) {
+    Write("Resources/Orvane/Settings.asset.json",
+          R"({"format":"busdefense-asset/1","type":"Tests.Settings","volume":9,"names":["a","b"]})");
+    auto* s1 = Resources::Load<fixtures::Settings>("Orvane/Settings");
+    ASSERT_NE(s1, nullptr);
+    EXPECT_EQ(s1->volume, 9);
+    EXPECT_EQ(s1->names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Resources::Load<fixtures::Settings>("Orvane/Settings"), s1);
+    LogCapture capture;
+    EXPECT_EQ(Resources::Load("Orvane/Missing"), nullptr);
+    EXPECT_EQ(capture.Count(LogType::Error), 0);
+    EXPECT_EQ(Resources::Load("../../etc/passwd"), nullptr);
+    EXPECT_EQ(capture.Count(LogType::Error), 1);  // a path that would leave the folder is refused
+    ObjectPtr<Object> copy = CopyAsset(*s1);
+    auto* sc = dynamic_cast<fixtures::Settings*>(copy.get());
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->volume, 9);
+    EXPECT_NE(sc, s1);
+}
+
+TEST_F(SceneFileTest, AssetPathsCannotLeaveTheAssetsFolder) {
+    for (const char* bad : {"../x.asset.json", "/etc/passwd", "a/../../b", "", "a\\b"}) {
+        fs::path out;
+        std::string error;
+        EXPECT_FALSE(AssetRegistry::Resolve(bad, out, error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
