@@ -1,7 +1,34 @@
-// The busdefense program: the game and the scene runner.
-#include <cstdio>
+// The busdefense program: `play` for the game, `run` to step one scene file (scene tests and
+// authors trying their work).
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("busdefense: no scene is playable yet");
-    return 0;
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"busdefense: defend the bus against waves of infected"};
+    app.require_subcommand(1);
+
+    busdefense::PlayOptions play;
+    auto* playCmd = app.add_subcommand("play", "play the game (headless when there is no display)");
+    playCmd->add_option("--scene", play.scene, "scene of the build list to start with");
+    playCmd->add_flag("--headless", play.headless, "no window");
+    playCmd->add_flag("--autoplay", play.autoplay, "a bot plays and reports each wave");
+    playCmd->add_option("--seconds", play.seconds, "game seconds to run headless")->check(CLI::PositiveNumber);
+    playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
+    playCmd->add_option("--assets", play.assetsDir, "the assets folder");
+
+    busdefense::RunOptions run;
+    auto* runCmd = app.add_subcommand("run", "load one scene file and step it a number of frames");
+    runCmd->add_option("file", run.sceneFile, "the .scene.json file")->required();
+    runCmd->add_option("--frames", run.frames, "frames to step")->check(CLI::NonNegativeNumber);
+    runCmd->add_option("--dt", run.dt, "frame time in seconds")->check(CLI::PositiveNumber);
+    runCmd->add_option("--input", run.inputFile, "input script (see docs/input-script.md)");
+    runCmd->add_option("--data-dir", run.dataDir, "folder of the preference store");
+    runCmd->add_option("--assets", run.assetsDir, "the assets folder");
+    runCmd->add_option("--seed", run.seed, "seed of the random source");
+    runCmd->add_flag("--log-frames", run.logFrames, "prefix each log line with the frame number and the game clock");
+
+    CLI11_PARSE(app, argc, argv);
+    if (*runCmd) return busdefense::RunScene(run);
+    return busdefense::Play(play);
 }

@@ -63,9 +63,15 @@ void BuildList::Add(std::string name, std::string path) {
     for (Entry& e : entries_)
         if (e.name == name) {
             e.path = std::move(path);
+            e.external = false;
             return;
         }
-    entries_.push_back({std::move(name), std::move(path)});
+    entries_.push_back({std::move(name), std::move(path), false});
+}
+
+void BuildList::AddFile(std::string name, std::string path) {
+    Add(name, path);
+    entries_[static_cast<size_t>(BuildIndexOf(name))].external = true;
 }
 
 bool BuildList::Has(std::string_view name) const { return BuildIndexOf(name) >= 0; }
@@ -89,13 +95,14 @@ std::string BuildList::PathOf(std::string_view name) const {
 bool BuildList::Build(std::string_view name, Scene& scene, std::string& error) {
     int i = BuildIndexOf(name);
     if (i < 0) {
-        error = "\"" + std::string(name) + "\" is not in the build list";
+        error = std::string(name);
+        error.insert(0, 1, '"');
+        error += "\" is not in the build list";
         return false;
     }
-    const std::string& path = entries_[static_cast<size_t>(i)].path;
-    // Entries added for a single file (the scene runner) may be absolute paths: running the
-    // file a person named is the job there. Build-list entries were checked when read.
-    fs::path file = fs::path(path).is_absolute() ? fs::path(path) : AssetRegistry::Root() / path;
+    const Entry& entry = entries_[static_cast<size_t>(i)];
+    // Build-list entries were checked when read; an external file is used as it was named.
+    fs::path file = entry.external ? fs::path(entry.path) : AssetRegistry::Root() / entry.path;
     try {
         SceneFile::LoadFile(file, scene);
         return true;

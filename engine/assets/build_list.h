@@ -15,11 +15,14 @@ public:
     struct Entry {
         std::string name;  // the file name without ".scene.json"
         std::string path;  // relative to the assets folder
+        bool external = false;  // a file named by a person (the runner): its path as given
     };
 
     // Reads assets/build.json; false with a message naming the file and the entry.
     bool LoadFile(const std::string& relativePath, std::string& error);
-    void Add(std::string name, std::string path);  // also used for a single scene file
+    void Add(std::string name, std::string path);
+    // A scene file outside the build list, named on the command line: running it is the job.
+    void AddFile(std::string name, std::string path);
     const std::vector<Entry>& entries() const { return entries_; }
 
     bool Has(std::string_view name) const override;

@@ -1,0 +1,143 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/build_list.h"
+#include "engine/assets/data_folder.h"
+#include "engine/assets/player_prefs.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/input/simulated_input.h"
+#include "engine/serialization/asset_registry.h"
+
+namespace busdefense {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// Log lines on standard output, one per message: "[info] text", optionally prefixed with the
+// frame number and the game clock.
+class StdoutLog {
+public:
+    explicit StdoutLog(bool logFrames) {
+        Debug::SetDefaultSinkEnabled(false);
+        key_ = Debug::AddSink([logFrames](const LogEntry& e) {
+            if (logFrames)
+                std::printf("[%d %s] ", Time::frameCount(), Format("{0:0.000}", Time::timeAsDouble()).c_str());
+            std::printf("[%s] %s\n", LogTypeName(e.type), e.message.c_str());
+            std::fflush(stdout);
+        });
+    }
+    ~StdoutLog() { Debug::RemoveSink(key_); }
+
+private:
+    int key_;
+};
+
+void SetUpAssets(const std::optional<std::string>& assetsDir) {
+    if (assetsDir) AssetRegistry::SetRoot(*assetsDir);
+}
+
+std::shared_ptr<BuildList> LoadBuildList(bool required) {
+    auto list = std::make_shared<BuildList>();
+    std::string error;
+    fs::path file = AssetRegistry::Root() / "build.json";
+    if (fs::exists(file)) {
+        if (!list->LoadFile("build.json", error)) Debug::LogError(error);
+    } else if (required) {
+        Debug::LogError("there is no build list at " + file.string());
+    }
+    SceneManager::SetSource(list);
+    return list;
+}
+
+}  // namespace
+
+int RunScene(const RunOptions& options) {
+    StdoutLog log(options.logFrames);
+    SetUpAssets(options.assetsDir);
+    Random::InitState(options.seed);
+
+    fs::path dataDir = DataFolder::Resolve(options.dataDir ? std::optional<fs::path>(*options.dataDir) : std::nullopt);
+    PlayerPrefs::Open(dataDir);
+
+    SimulatedInput simulated;
+    Input::SetBackend(&simulated);
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        try {
+            script = InputScript::LoadFile(options.inputFile);
+        } catch (const std::exception& e) {
+            Debug::LogError(e.what());
+            Input::SetBackend(nullptr);
+            PlayerPrefs::Close();
+            return 2;
+        }
+    }
+
+    int status = 0;
+    {
+        Engine engine;
+        engine.AddPhaseHook(FramePhase::Input, [&] {
+            if (script) script->ApplyFrame(Time::frameCount(), simulated);
+            Input::BeginFrame(Time::unscaledDeltaTime());
+        });
+        engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
+
+        auto list = LoadBuildList(false);
+        std::error_code ec;
+        std::string name = BuildList::SceneNameOf(options.sceneFile);
+        list->AddFile(name, options.sceneFile);
+        if (!fs::is_regular_file(options.sceneFile, ec)) {
+            Debug::LogError("no scene file " + options.sceneFile);
+            status = 1;
+        } else if (!engine.LoadSceneNow(name)) {
+            status = 1;
+        } else {
+            for (int i = 0; i < options.frames; ++i) engine.Step(options.dt);
+        }
+        engine.Quit();
+    }
+    Input::SetBackend(nullptr);
+    PlayerPrefs::Close();
+    SceneManager::SetSource(nullptr);
+    return status;
+}
+
+int Play(const PlayOptions& options) {
+    StdoutLog log(false);
+    SetUpAssets(options.assetsDir);
+    fs::path dataDir = DataFolder::Resolve(options.dataDir ? std::optional<fs::path>(*options.dataDir) : std::nullopt);
+    PlayerPrefs::Open(dataDir);
+    int status = 0;
+    {
+        Engine engine;
+        engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::unscaledDeltaTime()); });
+        engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
+        auto list = LoadBuildList(true);
+        std::string scene = options.scene.empty() ? list->NameAt(0) : options.scene;
+        if (scene.empty()) {
+            std::puts("busdefense: no scene is playable yet (the build list is empty)");
+        } else if (!engine.LoadSceneNow(scene)) {
+            status = 1;
+        } else {
+            int frames = static_cast<int>(options.seconds / options.dt);
+            for (int i = 0; i < frames; ++i) engine.Step(options.dt);
+        }
+        engine.Quit();
+    }
+    PlayerPrefs::Close();
+    SceneManager::SetSource(nullptr);
+    return status;
+}
+
+}  // namespace busdefense

@@ -1,0 +1,33 @@
+// The two things the program does: play the game, and run one scene for a number of frames.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace busdefense {
+
+struct RunOptions {
+    std::string sceneFile;
+    int frames = 1;
+    double dt = 0.02;
+    std::string inputFile;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    bool logFrames = false;
+    int seed = 1;
+};
+
+struct PlayOptions {
+    std::string scene;
+    bool headless = false;
+    bool autoplay = false;
+    double seconds = 120;
+    double dt = 0.02;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+};
+
+int RunScene(const RunOptions& options);
+int Play(const PlayOptions& options);
+
+}  // namespace busdefense
