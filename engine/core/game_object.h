@@ -131,6 +131,8 @@ template <class T> T* Component::GetComponentInParent() const {
 
 }  // namespace engine
 
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -155,6 +157,45 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         out.insert(out.end(), sub.begin(), sub.end());
     }
     return out;
+}
+
+// Components of a type over the loaded scenes (the persistent one included), in scene order
+// and then creation order. Active objects only unless asked otherwise.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    Engine* engine = Engine::Current();
+    if (!engine) return out;
+    for (Scene* scene : engine->LoadedScenes())
+        for (GameObject* go : scene->GetAllGameObjects()) {
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if constexpr (std::is_same_v<T, GameObject>) {
+                out.push_back(go);
+            } else {
+                for (const auto& c : go->components())
+                    if (!c->IsDestroyed())
+                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
+        }
+    return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    for (Scene* scene : engine->LoadedScenes())
+        for (GameObject* go : scene->GetAllGameObjects()) {
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if constexpr (std::is_same_v<T, GameObject>) {
+                return go;
+            } else {
+                for (const auto& c : go->components())
+                    if (!c->IsDestroyed())
+                        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
+        }
+    return nullptr;
 }
 
 template <class T>

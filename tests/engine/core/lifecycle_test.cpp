@@ -202,3 +202,22 @@ TEST_F(LifecycleTest, UnknownSceneNameIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, FindObjectsOfTypeSearchesLoadedScenesIncludingThePersistentOne) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Recorder>();
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<Recorder>();
+    Object::DontDestroyOnLoad(b);
+    GameObject* c = GameObject::Create("C");
+    c->AddComponent<Recorder>();
+    c->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u);
+    EXPECT_EQ(FindObjectOfType<Recorder>()->gameObject(), a);
+    EXPECT_EQ(FindObjectOfType<Quiet>(), nullptr);
+}
+
+}  // namespace
