@@ -282,26 +282,32 @@ void Engine::AddInvoke(Behaviour* target, std::string_view method, double delay,
 }
 
 void Engine::RunInvokes() {
-    std::vector<std::pair<double, InvokeEntry>> due;
+    auto& due = runningInvokes_;
+    due.clear();
     for (auto it = invokes_.begin(); it != invokes_.end();) {
         if (it->first > time_.time + Scheduler::TIME_EPSILON) break;
         if (it->second.frame >= time_.frameCount) { ++it; continue; }  // asked for this frame
         due.emplace_back(it->first, std::move(it->second));
         it = invokes_.erase(it);
     }
-    for (auto& [when, e] : due) {
-        Behaviour* b = e.target.Get();
+    // Index loop: a call may cancel entries of this batch (also its own) through CancelInvokes.
+    for (size_t i = 0; i < due.size(); ++i) {
+        if (due[i].second.cancelled) continue;
+        Behaviour* b = due[i].second.target.Get();
         if (!b) continue;
-        if (const MethodInfo* m = b->GetType().FindMethod(e.method)) {
+        std::string method = due[i].second.method;
+        if (const MethodInfo* m = b->GetType().FindMethod(method)) {
             try { m->invoke(*b, Value()); } catch (const std::exception& ex) { Debug::LogException(ex, b); }
         }
-        if (e.period > 0 && e.target) {
-            double next = when + e.period;
+        InvokeEntry& e = due[i].second;
+        if (e.period > 0 && e.target && !e.cancelled) {
+            double next = due[i].first + e.period;
             if (next <= time_.time) next = time_.time + e.period;  // never replay missed periods in a burst
             e.frame = 0;
             invokes_.emplace(next, std::move(e));
         }
     }
+    due.clear();
 }
 
 void Engine::CancelInvokes(const Behaviour* target, std::string_view method, bool all) {
@@ -310,11 +316,16 @@ void Engine::CancelInvokes(const Behaviour* target, std::string_view method, boo
         if (e.target.SameObject(target) && (all || e.method == method)) it = invokes_.erase(it);
         else ++it;
     }
+    for (auto& [when, e] : runningInvokes_)
+        if (e.target.SameObject(target) && (all || e.method == method)) e.cancelled = true;
 }
 
 bool Engine::HasInvoke(const Behaviour* target, std::string_view method, bool all) const {
     for (const auto& [when, e] : invokes_)
         if (e.target.SameObject(target) && (all || e.method == method)) return true;
+    // A repeating invoke counts while its own call runs.
+    for (const auto& [when, e] : runningInvokes_)
+        if (!e.cancelled && e.period > 0 && e.target.SameObject(target) && (all || e.method == method)) return true;
     return false;
 }
 
@@ -396,15 +407,15 @@ std::vector<Scene*> Engine::LoadedScenes(bool includePersistent) const {
 }
 
 void Engine::DestroyScene(Scene* scene) {
-    auto roots = scene->roots_;
+    auto roots = scene->GetRootGameObjects();
     for (GameObject* go : roots)
         if (!go->IsDestroyed() && !go->IsBeingDestroyed()) {
             go->destroying_ = true;
             go->DestroyNow();
         }
     // Objects created by OnDestroy callbacks into this scene go too.
-    for (int guard = 0; guard < 8 && !scene->roots_.empty(); ++guard) {
-        auto more = scene->roots_;
+    for (int guard = 0; guard < 8 && scene->rootCount() > 0; ++guard) {
+        auto more = scene->GetRootGameObjects();
         for (GameObject* go : more)
             if (!go->IsDestroyed() && !go->IsBeingDestroyed()) {
                 go->destroying_ = true;

@@ -92,6 +92,7 @@ private:
         double period;  // < 0: once
         Ref<Behaviour> target;
         std::string method;
+        bool cancelled = false;  // cancelled while its own call runs
     };
     struct SceneRequest {
         bool unload = false;
@@ -145,6 +146,7 @@ private:
     std::multimap<double, DelayedDestroy> delayedDestroys_;
     std::vector<ObjectPtr<Object>> graveyard_;
     std::multimap<double, InvokeEntry> invokes_;
+    std::vector<std::pair<double, InvokeEntry>> runningInvokes_;  // the due batch being called
     uint64_t nextInvokeId_ = 0;
 
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;

@@ -93,8 +93,17 @@ private:
         Listener fn;
     };
 
+    // Listeners of receivers that are gone are dropped whenever the list is rebuilt, so an event
+    // that outlives many receivers does not keep a slot for each of them.
+    static bool Dead(const Slot& s) { return s.hasReceiver && !s.receiver; }
+
     Connection Add(const Object* receiver, std::string_view key, Listener fn) {
-        auto next = slots_ ? std::make_shared<std::vector<Slot>>(*slots_) : std::make_shared<std::vector<Slot>>();
+        auto next = std::make_shared<std::vector<Slot>>();
+        if (slots_) {
+            next->reserve(slots_->size() + 1);
+            for (const Slot& s : *slots_)
+                if (!Dead(s)) next->push_back(s);
+        }
         Connection id = NextConnection();
         next->push_back(Slot{id, Ref<Object>(const_cast<Object*>(receiver)), receiver != nullptr, std::string(key), std::move(fn)});
         slots_ = std::move(next);
@@ -104,15 +113,16 @@ private:
     bool Remove(Pred pred, bool all = false) {
         if (!slots_) return false;
         auto next = std::make_shared<std::vector<Slot>>();
-        bool removed = false;
+        bool removed = false, pruned = false;
         for (const Slot& s : *slots_) {
             if ((all || !removed) && pred(s)) { removed = true; continue; }
+            if (Dead(s)) { pruned = true; continue; }
             next->push_back(s);
         }
-        if (!removed) return false;
+        if (!removed && !pruned) return false;
         if (next->empty()) slots_.reset();
         else slots_ = std::move(next);
-        return true;
+        return removed;
     }
     static Connection NextConnection() {
         static Connection counter = 0;

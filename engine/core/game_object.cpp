@@ -275,14 +275,14 @@ GameObject* GameObject::Find(std::string_view name) {
             auto first = path.substr(0, path.find('/'));
             auto rest = path.find('/') == std::string_view::npos ? std::string_view{} : path.substr(path.find('/') + 1);
             for (GameObject* root : scene->roots_) {
-                if (root->name != first) continue;
+                if (!root || root->name != first) continue;
                 Transform* t = rest.empty() ? root->transform_ : root->transform_->Find(rest);
                 if (t && t->gameObject()->activeInHierarchy_) return t->gameObject();
             }
             continue;
         }
         for (const auto& go : scene->objects_)
-            if (!go->IsDestroyed() && go->activeInHierarchy_ && go->name == name) return go.get();
+            if (go && !go->IsDestroyed() && go->activeInHierarchy_ && go->name == name) return go.get();
     }
     return nullptr;
 }

@@ -88,6 +88,7 @@ private:
     std::string tag_ = "Untagged";
     int tagSlot_ = -1;
     int sceneIndex_ = -1;
+    int rootIndex_ = -1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     std::vector<ObjectPtr<Component>> components_;

@@ -8,7 +8,13 @@
 
 namespace engine {
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const { return roots_; }
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (GameObject* go : roots_)
+        if (go) out.push_back(go);
+    return out;
+}
 
 std::vector<GameObject*> Scene::GetAllGameObjects() const {
     std::vector<GameObject*> out;
@@ -36,7 +42,15 @@ void Scene::RemoveObject(GameObject* go) {
     if (Engine* e = Engine::Current()) e->Bury(ObjectPtr<Object>(owned.get()));
 }
 
+void Scene::CompactRoots() {
+    if (rootHoles_ == 0) return;
+    std::erase(roots_, nullptr);
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootIndex_ = static_cast<int>(i);
+    rootHoles_ = 0;
+}
+
 void Scene::Compact() {
+    CompactRoots();
     if (holes_ == 0) return;
     std::erase_if(objects_, [](const auto& p) { return !p; });
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = static_cast<int>(i);
@@ -44,13 +58,23 @@ void Scene::Compact() {
 }
 
 void Scene::AddRoot(GameObject* go, int index) {
-    if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(go);
-    else roots_.insert(roots_.begin() + index, go);
+    if (index < 0 || index >= rootCount()) {
+        go->rootIndex_ = static_cast<int>(roots_.size());
+        roots_.push_back(go);
+        return;
+    }
+    CompactRoots();
+    roots_.insert(roots_.begin() + index, go);
+    for (size_t i = static_cast<size_t>(index); i < roots_.size(); ++i) roots_[i]->rootIndex_ = static_cast<int>(i);
 }
 
 void Scene::RemoveRoot(GameObject* go) {
-    auto it = std::find(roots_.begin(), roots_.end(), go);
-    if (it != roots_.end()) roots_.erase(it);
+    int i = go->rootIndex_;
+    if (i >= 0 && i < static_cast<int>(roots_.size()) && roots_[static_cast<size_t>(i)] == go) {
+        roots_[static_cast<size_t>(i)] = nullptr;
+        ++rootHoles_;
+    }
+    go->rootIndex_ = -1;
 }
 
 // ---- SceneManager -------------------------------------------------------------------------

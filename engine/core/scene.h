@@ -32,7 +32,7 @@ public:
     bool isTemplateStore() const noexcept { return templateStore_; }
 
     std::vector<GameObject*> GetRootGameObjects() const;
-    int rootCount() const noexcept { return static_cast<int>(roots_.size()); }
+    int rootCount() const noexcept { return static_cast<int>(roots_.size()) - rootHoles_; }
     // Every object of the scene, at any depth, in creation order.
     std::vector<GameObject*> GetAllGameObjects() const;
     int objectCount() const noexcept { return static_cast<int>(objects_.size()) - holes_; }
@@ -59,7 +59,11 @@ private:
 
     std::vector<ObjectPtr<GameObject>> objects_;  // holes (none) until the end of the frame
     int holes_ = 0;
+    // Root objects in order; removals leave holes (none) until the end of the frame, so that
+    // destroying many roots in one frame stays linear.
     std::vector<GameObject*> roots_;
+    int rootHoles_ = 0;
+    void CompactRoots();
 };
 
 // Where named scenes come from. The in-memory builders registered with SceneManager are one

@@ -160,8 +160,8 @@ int Transform::GetSiblingIndex() const {
         return static_cast<int>(it - parent_->children_.begin());
     }
     if (Scene* s = gameObject()->scene()) {
-        auto it = std::find(s->roots_.begin(), s->roots_.end(), gameObject());
-        return static_cast<int>(it - s->roots_.begin());
+        s->CompactRoots();
+        return gameObject()->rootIndex_;
     }
     return 0;
 }
@@ -174,8 +174,13 @@ void Transform::SetSiblingIndex(int index) {
         int i = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + i, item);
     };
-    if (parent_) move(parent_->children_, this);
-    else if (Scene* s = gameObject()->scene()) move(s->roots_, gameObject());
+    if (parent_) {
+        move(parent_->children_, this);
+    } else if (Scene* s = gameObject()->scene()) {
+        s->CompactRoots();
+        move(s->roots_, gameObject());
+        for (size_t i = 0; i < s->roots_.size(); ++i) s->roots_[i]->rootIndex_ = static_cast<int>(i);
+    }
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
