@@ -105,7 +105,7 @@ private:
     bool updatable_ = false;  // started and active-and-enabled: visited by the frame lists
     uint32_t callbacks_ = 0;
     int listIndex_[3] = {-1, -1, -1};
-    std::vector<std::shared_ptr<RoutineTask>> routines_;
+    std::vector<TaskPtr> routines_;
 };
 
 namespace detail {

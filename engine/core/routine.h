@@ -21,6 +21,31 @@ class Routine;
 class AsyncOperation;
 struct RoutineTask;
 
+// Reference counting of routine tasks: single-threaded, so no atomic operations on the resume path.
+void RetainTask(RoutineTask* task) noexcept;
+void ReleaseTask(RoutineTask* task) noexcept;
+
+class TaskPtr {
+public:
+    TaskPtr() noexcept = default;
+    TaskPtr(std::nullptr_t) noexcept {}
+    explicit TaskPtr(RoutineTask* t) noexcept : p_(t) { if (p_) RetainTask(p_); }
+    TaskPtr(const TaskPtr& o) noexcept : p_(o.p_) { if (p_) RetainTask(p_); }
+    TaskPtr(TaskPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    ~TaskPtr() { if (p_) ReleaseTask(p_); }
+    TaskPtr& operator=(TaskPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    RoutineTask* get() const noexcept { return p_; }
+    RoutineTask* operator->() const noexcept { return p_; }
+    RoutineTask& operator*() const noexcept { return *p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    bool operator==(const TaskPtr& o) const noexcept { return p_ == o.p_; }
+    void reset() noexcept { TaskPtr().swap(*this); }
+    void swap(TaskPtr& o) noexcept { std::swap(p_, o.p_); }
+
+private:
+    RoutineTask* p_ = nullptr;
+};
+
 struct WaitForSeconds { float seconds = 0; };
 struct WaitForSecondsRealtime { float seconds = 0; };
 struct WaitUntil { std::function<bool()> predicate; };
@@ -32,14 +57,14 @@ struct WaitForFixedUpdate {};
 class Coroutine {
 public:
     Coroutine() = default;
-    explicit Coroutine(std::shared_ptr<RoutineTask> task) : task_(std::move(task)) {}
+    explicit Coroutine(TaskPtr task) : task_(std::move(task)) {}
     bool IsDone() const noexcept;
     explicit operator bool() const noexcept { return task_ != nullptr; }
     bool operator==(const Coroutine& o) const noexcept { return task_ == o.task_; }
-    const std::shared_ptr<RoutineTask>& task() const noexcept { return task_; }
+    const TaskPtr& task() const noexcept { return task_; }
 
 private:
-    std::shared_ptr<RoutineTask> task_;
+    TaskPtr task_;
 };
 
 // A routine yielded from inside another: started at once on the same host, the outer one

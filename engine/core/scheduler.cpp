@@ -9,11 +9,16 @@ namespace engine {
 
 bool Coroutine::IsDone() const noexcept { return !task_ || task_->finished; }
 
+void RetainTask(RoutineTask* task) noexcept { ++task->refs; }
+void ReleaseTask(RoutineTask* task) noexcept {
+    if (--task->refs == 0) delete task;
+}
+
 Scheduler::~Scheduler() { StopEverything(); }
 
 Coroutine Scheduler::Start(Behaviour* host, Routine routine) {
     if (!routine.Valid()) return Coroutine();
-    auto task = std::make_shared<RoutineTask>();
+    TaskPtr task(new RoutineTask());
     task->routine = std::move(routine);
     task->host = host;
     if (host) {
@@ -25,9 +30,9 @@ Coroutine Scheduler::Start(Behaviour* host, Routine routine) {
     return handle;
 }
 
-void Scheduler::Advance(const std::shared_ptr<RoutineTask>& task) {
+void Scheduler::Advance(const TaskPtr& task) {
     // Keep the task alive through its own resumption even if every queue lets go of it.
-    std::shared_ptr<RoutineTask> self = task;
+    TaskPtr self = task;
     for (;;) {
         if (self->finished) return;
         self->wait = RoutineTask::Wait::None;
@@ -48,14 +53,14 @@ void Scheduler::Advance(const std::shared_ptr<RoutineTask>& task) {
     }
 }
 
-Scheduler::Entry Scheduler::MakeEntry(const std::shared_ptr<RoutineTask>& task, RoutineTask::Wait wait) {
+Scheduler::Entry Scheduler::MakeEntry(const TaskPtr& task, RoutineTask::Wait wait) {
     task->wait = wait;
     task->stamp = ++seq_;
     task->frameYielded = clocks_.frame;
     return Entry{task, task->stamp};
 }
 
-bool Scheduler::Schedule(const std::shared_ptr<RoutineTask>& task) {
+bool Scheduler::Schedule(const TaskPtr& task) {
     using Wait = RoutineTask::Wait;
     const YieldInstruction& cur = task->routine.Current();
     switch (cur.index()) {
@@ -128,7 +133,7 @@ bool Scheduler::Schedule(const std::shared_ptr<RoutineTask>& task) {
     return false;
 }
 
-void Scheduler::Finish(const std::shared_ptr<RoutineTask>& task) {
+void Scheduler::Finish(const TaskPtr& task) {
     if (task->finished) return;
     task->finished = true;
     task->wait = RoutineTask::Wait::None;
@@ -152,7 +157,7 @@ void Scheduler::Finish(const std::shared_ptr<RoutineTask>& task) {
     }
 }
 
-void Scheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
+void Scheduler::Stop(const TaskPtr& task) {
     if (!task || task->finished) return;
     if (task->running) {
         task->stopRequested = true;  // its frame is on the stack: end it when it yields
@@ -243,13 +248,17 @@ void Scheduler::RunRoutinePhase() {
     RunTimeQueue(gameQueue_, clocks_.gameTime);
     RunTimeQueue(realQueue_, clocks_.realTime);
     RunPolled(polled_, false);
-    auto batch = std::move(nextFrame_);
-    nextFrame_.clear();
+    // Double-buffered so that neither list gives back its memory every frame.
+    std::vector<Entry> batch = std::move(spare_);
+    batch.clear();
+    batch.swap(nextFrame_);
     for (auto& e : batch) {
         if (!e.Valid()) continue;
-        if (e.task->frameYielded >= clocks_.frame) { nextFrame_.push_back(e); continue; }
+        if (e.task->frameYielded >= clocks_.frame) { nextFrame_.push_back(std::move(e)); continue; }
         Advance(e.task);
     }
+    batch.clear();
+    spare_ = std::move(batch);
 }
 
 void Scheduler::RunFixedUpdatePhase() {

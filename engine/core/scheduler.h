@@ -14,6 +14,7 @@ namespace engine {
 class Behaviour;
 
 struct RoutineTask {
+    uint32_t refs = 0;
     enum class Wait : uint8_t { None, NextFrame, Time, RealTime, Until, While, EndOfFrame, FixedUpdate, Async, Handle };
 
     Routine routine;
@@ -25,7 +26,7 @@ struct RoutineTask {
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> async;
     RoutineTask* awaited = nullptr;
-    std::vector<std::shared_ptr<RoutineTask>> waiters;
+    std::vector<TaskPtr> waiters;
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
@@ -45,7 +46,7 @@ public:
 
     // Runs the routine's first step at once, inside the call.
     Coroutine Start(Behaviour* host, Routine routine);
-    void Stop(const std::shared_ptr<RoutineTask>& task);
+    void Stop(const TaskPtr& task);
     void StopAll(Behaviour* host);
 
     void RunRoutinePhase();  // timed, predicates, async operations, next frame
@@ -61,7 +62,7 @@ public:
 
 private:
     struct Entry {
-        std::shared_ptr<RoutineTask> task;
+        TaskPtr task;
         uint64_t stamp;
         bool Valid() const { return !task->finished && task->stamp == stamp; }
     };
@@ -73,18 +74,19 @@ private:
     };
     using TimeQueue = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
 
-    void Advance(const std::shared_ptr<RoutineTask>& task);
+    void Advance(const TaskPtr& task);
     // Returns true when the routine may go on at once (it waits on something already ended).
-    bool Schedule(const std::shared_ptr<RoutineTask>& task);
-    void Finish(const std::shared_ptr<RoutineTask>& task);
+    bool Schedule(const TaskPtr& task);
+    void Finish(const TaskPtr& task);
     void RunTimeQueue(TimeQueue& queue, double now);
     void RunPolled(std::vector<Entry>& list, bool asyncOnly);
-    Entry MakeEntry(const std::shared_ptr<RoutineTask>& task, RoutineTask::Wait wait);
+    Entry MakeEntry(const TaskPtr& task, RoutineTask::Wait wait);
 
     const Clocks& clocks_;
     TimeQueue gameQueue_, realQueue_;
     std::vector<Entry> polled_;      // wait-until, wait-while and async operations, in yield order
     std::vector<Entry> nextFrame_;
+    std::vector<Entry> spare_;       // the other buffer of nextFrame_, kept for its capacity
     std::vector<Entry> endOfFrame_;
     std::vector<Entry> fixedUpdate_;
     uint64_t seq_ = 0;
