@@ -20,10 +20,13 @@ endfunction()
 # Components register their types from static initialisers, so whole archives are linked
 # into programs: otherwise the linker drops the registrations of unreferenced files.
 function(busdefense_link_modules target)
+  # One SHELL: group, so that CMake does not fold the repeated --whole-archive flags into one.
+  set(archives "")
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    string(APPEND archives " $<TARGET_FILE:${lib}>")
   endforeach()
+  target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
 endfunction()
 
 # A test program per module: every *_test.cpp under the folder.
