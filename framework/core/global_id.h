@@ -1,0 +1,54 @@
+// Stable identity of saved scene components: a random 128-bit id written once and kept with
+// the scene, so that saves find the same component again in later runs.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace Orvane::Core {
+
+class GlobalID : public engine::Behaviour {
+    ENGINE_OBJECT(GlobalID, engine::Behaviour)
+public:
+    static constexpr int GUID_LENGTH = 16;
+
+    std::string gid;
+    bool exitingApplication = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        Super::Reflect(v);
+        v("gid", gid);
+    }
+
+    // The creation step; subclasses extend it and call this first.
+    void Awake() override;
+    // The authoring tools' validation step: the same identity rule.
+    virtual void OnValidate();
+    void OnApplicationQuit() override;
+
+    const std::string& GetID() const { return gid; }
+    virtual void OnDestroyGID() {}
+
+    // 32 lower-case hexadecimal digits in groups 8-4-4-4-12.
+    static std::string NewID();
+
+protected:
+    GlobalID() = default;
+
+private:
+    void EnsureID();
+};
+
+// A serialisable text id.
+struct UniqueInstanceID {
+    std::string value;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("value", value);
+    }
+};
+
+}  // namespace Orvane::Core

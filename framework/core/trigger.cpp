@@ -1,0 +1,81 @@
+// Triggers: the platform igniter rule, the distance test and the run of the items.
+#include "framework/core/trigger.h"
+
+#include <algorithm>
+
+#include "engine/core/math/vector3.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/serialization/instantiate.h"
+#include "framework/core/hooks.h"
+
+namespace Orvane::Core {
+
+ENGINE_DEFINE_TYPE(Trigger, "Orvane.Core.Trigger") {
+    type.Method("Execute", static_cast<void (Trigger::*)()>(&Trigger::Execute));
+}
+
+namespace {
+
+// A template object lives in no scene of the game (the engine keeps templates in a store).
+bool IsTemplate(const engine::GameObject* go) {
+    const engine::Scene* scene = go->scene();
+    return !scene || scene->isTemplateStore() || scene->name().empty();
+}
+
+// A copy of the template's object at the trigger, and the copy's counterpart of `actions`.
+Actions* CopyOfTemplate(Actions* actions, const engine::Transform* at) {
+    engine::GameObject* original = actions->gameObject();
+    std::vector<Actions*> all = original->GetComponents<Actions>();
+    size_t index = static_cast<size_t>(std::find(all.begin(), all.end(), actions) - all.begin());
+    engine::GameObject* copy = engine::Instantiate(original, at->position(), at->rotation());
+    if (!copy) return nullptr;
+    std::vector<Actions*> copies = copy->GetComponents<Actions>();
+    return index < copies.size() ? copies[index] : nullptr;
+}
+
+}  // namespace
+
+void Trigger::Awake() {
+    // Scene files list igniters without an authoring tool to set them up.
+    for (auto& [key, igniter] : igniters)
+        if (Igniter* ig = igniter.Get(); ig && !ig->trigger) ig->Setup(this);
+
+    auto live = [this](int key) -> Igniter* {
+        engine::Ref<Igniter> found;
+        return igniters.TryGetValue(key, found) ? found.Get() : nullptr;
+    };
+    if (Igniter* platform = live(static_cast<int>(RUNNING_PLATFORM))) {
+        platform->SetEnabled(true);
+        return;
+    }
+    if (!live(ALL_PLATFORMS_KEY)) {
+        auto* start = gameObject()->AddComponent<IgniterStart>();
+        if (!start) return;
+        start->Setup(this);
+        igniters.Set(ALL_PLATFORMS_KEY, engine::Ref<Igniter>(start));
+    }
+    if (Igniter* all = live(ALL_PLATFORMS_KEY)) all->SetEnabled(true);
+}
+
+void Trigger::Execute() { Execute(gameObject(), Igniter::NO_OBJECT); }
+
+void Trigger::Execute(engine::GameObject* target, const std::vector<engine::Value>& parameters) {
+    if (minDistance)
+        if (HookPlayer* player = HookPlayer::Instance()) {
+            float distance = engine::Vector3::Distance(player->transform()->position(), transform()->position());
+            if (distance > minDistanceToPlayer) return;
+        }
+    onExecute.Invoke(target);
+    // By index: an item's run may change the list.
+    for (size_t n = 0; n < items.size(); ++n) {
+        Item item = items[n];
+        if (item.option != Item::ItemOpts::Actions) continue;
+        Actions* actions = item.actions.Get();
+        if (!actions) continue;
+        if (IsTemplate(actions->gameObject())) actions = CopyOfTemplate(actions, transform());
+        if (actions) actions->Execute(target, parameters);
+    }
+}
+
+}  // namespace Orvane::Core
