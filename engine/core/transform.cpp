@@ -17,7 +17,14 @@ Vector3 SafeInverseScale(Vector3 s) {
 }
 }  // namespace
 
+namespace {
+uint64_t g_transformChanges = 0;
+}
+
+uint64_t Transform::ChangeCount() noexcept { return g_transformChanges; }
+
 void Transform::MarkDirty() {
+    ++g_transformChanges;
     hasChanged = true;
     if (worldDirty_) return;  // a dirty transform's descendants are dirty already
     worldDirty_ = true;

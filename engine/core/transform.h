@@ -72,6 +72,10 @@ public:
     // True once something moved the transform since the flag was last cleared.
     bool hasChanged = false;
 
+    // Counts every change to any transform of the process: systems that mirror transforms
+    // (physics) skip their sync when it has not moved since they last looked.
+    static uint64_t ChangeCount() noexcept;
+
 private:
     friend class GameObject;
     void MarkDirty();

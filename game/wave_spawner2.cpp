@@ -1,0 +1,97 @@
+// The wave spawner's countdown, its wave routine and the ten spawn operations.
+#include "game/wave_spawner2.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/debug.h"
+#include "engine/core/format.h"
+#include "engine/core/time.h"
+#include "engine/serialization/instantiate.h"
+
+ENGINE_DEFINE_TYPE(WaveSpawner2, "WaveSpawner2") {
+    type.Method("SpawnWave", &WaveSpawner2::SpawnWave);
+    for (int n = 0; n < Wave::GROUPS; ++n)
+        type.Method("SpawnEnemy" + std::to_string(n + 1), WaveSpawner2::SPAWN_ENEMY[n]);
+}
+
+float WaveSpawner2::PauseAfterSpawn(float rate) {
+    // 1 / 0 would be an infinite pause; say so without dividing. A timed wait at infinity sits
+    // in the scheduler's time queue and is never due, and unlike a wait-until that never holds
+    // it is not polled every frame.
+    if (rate == 0) return std::numeric_limits<float>::infinity();
+    return 1.0f / rate;
+}
+
+void WaveSpawner2::Start() {
+    EnemiesAlive = 0;
+    WaveIndex = 0;
+}
+
+void WaveSpawner2::Update() {
+    if (EnemiesAlive > 0) return;
+
+    if (countdown <= 0) {
+        StartCoroutine(SpawnWave());
+        countdown = timeBetweenWaves;
+        if (engine::GameObject* fond = FondTimer.Get()) fond->SetActive(false);
+        if (engine::Text* timer = waveCountdownTimer.Get()) timer->SetEnabled(false);
+        if (engine::GameObject* canvas = CanvasTimer.Get()) canvas->SetActive(false);
+        return;
+    }
+
+    if (engine::GameObject* fond = FondTimer.Get()) fond->SetActive(true);
+    if (engine::Text* timer = waveCountdownTimer.Get()) timer->SetEnabled(true);
+    countdown = std::max(0.0f, countdown - engine::Time::deltaTime());
+    if (engine::Text* timer = waveCountdownTimer.Get()) timer->text = engine::Format(COUNTDOWN_FORMAT, countdown);
+}
+
+engine::Routine WaveSpawner2::SpawnWave() {
+    if (WaveIndex < 0 || WaveIndex >= static_cast<int>(waves.size())) {
+        // Nothing more can be sent: stop the countdown rather than fail again every few seconds.
+        engine::Debug::LogError(engine::Format("WaveSpawner2 on '{0}': there is no wave at index {1} ({2} waves)",
+                                               gameObject()->name, WaveIndex, static_cast<int>(waves.size())),
+                                this);
+        SetEnabled(false);
+        co_return;
+    }
+    // A copy: the routine keeps its wave even if the list is edited while it runs.
+    const Wave wave = waves[static_cast<size_t>(WaveIndex)];
+    const int number = WaveIndex;
+    for (int group = 0; group < Wave::GROUPS; ++group)
+        for (int i = 0; i < wave.Count(group); ++i) co_yield SpawnAndPause(wave, number, group);
+    EndWave();
+}
+
+engine::WaitForSeconds WaveSpawner2::SpawnAndPause(const Wave& wave, int number, int group) {
+    // Through a local copy: GCC 12's bounds sanitizer miscompiles a call made straight from an
+    // indexed table of member-function pointers.
+    const SpawnOperation spawn = SPAWN_ENEMY[group];
+    (this->*spawn)(wave.Enemy(group));
+    const float pause = PauseAfterSpawn(wave.Rate(group));
+    if (pause == std::numeric_limits<float>::infinity())
+        engine::Debug::LogWarning(engine::Format("WaveSpawner2 on '{0}': waves[{1}].rate{2} is 0, so the wave waits "
+                                                 "forever after this spawn",
+                                                 gameObject()->name, number, group + 1),
+                                  this);
+    return engine::WaitForSeconds{pause};
+}
+
+void WaveSpawner2::EndWave() {
+    WaveIndex += 1;
+    if (WaveIndex == static_cast<int>(waves.size())) {
+        if (engine::GameObject* win = canvasWin.Get()) win->SetActive(true);
+        SetEnabled(false);
+    }
+}
+
+void WaveSpawner2::SpawnEnemyAt(int point, engine::GameObject* enemy) {
+    engine::Transform* at = (this->*SPAWN_POINT[point]).Get();
+    if (!enemy || !at) {
+        engine::Debug::LogError(engine::Format("WaveSpawner2 on '{0}': SpawnEnemy{1} needs {2}", gameObject()->name,
+                                               point + 1, enemy ? "spawnPoint" + std::to_string(point + 1) : "an enemy template"),
+                                this);
+        return;
+    }
+    if (engine::Instantiate(enemy, at->position(), at->rotation())) EnemiesAlive += 1;
+}

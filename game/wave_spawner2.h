@@ -1,0 +1,99 @@
+// The level's wave spawner: counts down while no enemy lives, then sends the next wave group by
+// group from ten spawn points, and shows the win panel once the last wave has been sent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/transform.h"
+#include "engine/ui/text.h"
+#include "game/wave.h"
+
+class WaveSpawner2 : public engine::Behaviour {
+    ENGINE_OBJECT(WaveSpawner2, engine::Behaviour)
+public:
+    // Living enemies, shared by the whole game: spawns raise it, the Die operations lower it.
+    static inline int EnemiesAlive = 0;
+
+    static constexpr const char* COUNTDOWN_FORMAT = "{0:00.00}";
+
+    std::vector<Wave> waves;
+    engine::Ref<engine::Transform> spawnPoint1, spawnPoint2, spawnPoint3, spawnPoint4, spawnPoint5, spawnPoint6,
+        spawnPoint7, spawnPoint8, spawnPoint9, spawnPoint10;
+    float timeBetweenWaves = 3;
+    float countdown = 3;
+    engine::Ref<engine::Text> waveCountdownTimer;
+    int WaveIndex = 0;
+    engine::Ref<engine::GameObject> canvasWin;
+    engine::Ref<engine::GameObject> FondTimer;
+    engine::Ref<engine::GameObject> CanvasTimer;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("waves", waves);
+        v("spawnPoint1", spawnPoint1);
+        v("spawnPoint2", spawnPoint2);
+        v("spawnPoint3", spawnPoint3);
+        v("spawnPoint4", spawnPoint4);
+        v("spawnPoint5", spawnPoint5);
+        v("spawnPoint6", spawnPoint6);
+        v("spawnPoint7", spawnPoint7);
+        v("spawnPoint8", spawnPoint8);
+        v("spawnPoint9", spawnPoint9);
+        v("spawnPoint10", spawnPoint10);
+        v("timeBetweenWaves", timeBetweenWaves);
+        v("countdown", countdown);
+        v("waveCountdownTimer", waveCountdownTimer);
+        v("WaveIndex", WaveIndex);
+        v("canvasWin", canvasWin);
+        v("FondTimer", FondTimer);
+        v("CanvasTimer", CanvasTimer);
+    }
+
+    void Start() override;
+    void Update() override;
+
+    // Sends the wave at WaveIndex; callable by name.
+    engine::Routine SpawnWave();
+
+    // SpawnEnemy1 ... SpawnEnemy10: a copy of `enemy` at spawn point n, counted as alive.
+    // The ten differ only in their point, so one macro writes them.
+#define WAVE_SPAWNER2_SPAWN_ENEMY(n) \
+    void SpawnEnemy##n(engine::GameObject* enemy) { SpawnEnemyAt(n - 1, enemy); }
+    WAVE_SPAWNER2_SPAWN_ENEMY(1)
+    WAVE_SPAWNER2_SPAWN_ENEMY(2)
+    WAVE_SPAWNER2_SPAWN_ENEMY(3)
+    WAVE_SPAWNER2_SPAWN_ENEMY(4)
+    WAVE_SPAWNER2_SPAWN_ENEMY(5)
+    WAVE_SPAWNER2_SPAWN_ENEMY(6)
+    WAVE_SPAWNER2_SPAWN_ENEMY(7)
+    WAVE_SPAWNER2_SPAWN_ENEMY(8)
+    WAVE_SPAWNER2_SPAWN_ENEMY(9)
+    WAVE_SPAWNER2_SPAWN_ENEMY(10)
+#undef WAVE_SPAWNER2_SPAWN_ENEMY
+
+    using SpawnOperation = void (WaveSpawner2::*)(engine::GameObject*);
+    // Group n spawns through SPAWN_ENEMY[n] (0-based) at SPAWN_POINT[n].
+    static constexpr SpawnOperation SPAWN_ENEMY[Wave::GROUPS] = {
+        &WaveSpawner2::SpawnEnemy1, &WaveSpawner2::SpawnEnemy2, &WaveSpawner2::SpawnEnemy3,
+        &WaveSpawner2::SpawnEnemy4, &WaveSpawner2::SpawnEnemy5, &WaveSpawner2::SpawnEnemy6,
+        &WaveSpawner2::SpawnEnemy7, &WaveSpawner2::SpawnEnemy8, &WaveSpawner2::SpawnEnemy9,
+        &WaveSpawner2::SpawnEnemy10};
+    static constexpr engine::Ref<engine::Transform> WaveSpawner2::*SPAWN_POINT[Wave::GROUPS] = {
+        &WaveSpawner2::spawnPoint1, &WaveSpawner2::spawnPoint2, &WaveSpawner2::spawnPoint3,
+        &WaveSpawner2::spawnPoint4, &WaveSpawner2::spawnPoint5, &WaveSpawner2::spawnPoint6,
+        &WaveSpawner2::spawnPoint7, &WaveSpawner2::spawnPoint8, &WaveSpawner2::spawnPoint9,
+        &WaveSpawner2::spawnPoint10};
+
+    // The pause after each spawn of a group: 1 / rate seconds, and an endless wait for a rate
+    // of 0 (the wave then never goes on past that spawn).
+    static float PauseAfterSpawn(float rate);
+
+private:
+    engine::WaitForSeconds SpawnAndPause(const Wave& wave, int number, int group);
+    void EndWave();
+    void SpawnEnemyAt(int point, engine::GameObject* enemy);
+};
