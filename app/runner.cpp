@@ -16,6 +16,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/simulated_input.h"
 #include "engine/serialization/asset_registry.h"
+#include "framework/saves/save_load_manager.h"
 
 namespace busdefense {
 
@@ -92,6 +93,8 @@ int RunScene(const RunOptions& options) {
             Input::BeginFrame(Time::unscaledDeltaTime());
         });
         engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
+        // The save manager exists before any scene object registers with it.
+        Orvane::Core::SaveLoadManager::InitializeOnLoad();
 
         auto list = LoadBuildList(false);
         std::error_code ec;
@@ -123,6 +126,7 @@ int Play(const PlayOptions& options) {
         Engine engine;
         engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::unscaledDeltaTime()); });
         engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
+        Orvane::Core::SaveLoadManager::InitializeOnLoad();
         auto list = LoadBuildList(true);
         std::string scene = options.scene.empty() ? list->NameAt(0) : options.scene;
         if (scene.empty()) {

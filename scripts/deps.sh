@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libbullet-dev librecast-dev libstb-dev
-  locales
+  locales fonts-dejavu-core
 )
 
 missing=()

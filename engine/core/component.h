@@ -109,6 +109,43 @@ private:
 };
 
 namespace detail {
+// Non-template halves of the component queries, so that the templates need only this header.
+const std::vector<ObjectPtr<Component>>* ComponentListOf(const GameObject* go);
+void* FindComponentInChildren(const GameObject* go, bool includeInactive, void* (*cast)(Component*));
+void* FindComponentInParent(const GameObject* go, void* (*cast)(Component*));
+template <class T>
+void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
+template <class T>
+T* Component::GetComponent() const {
+    if (auto* list = detail::ComponentListOf(gameObject_))
+        for (const auto& c : *list)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    std::vector<T*> out;
+    if (auto* list = detail::ComponentListOf(gameObject_))
+        for (const auto& c : *list)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return static_cast<T*>(detail::FindComponentInChildren(gameObject_, includeInactive, &detail::CastTo<T>));
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return static_cast<T*>(detail::FindComponentInParent(gameObject_, &detail::CastTo<T>));
+}
+
+namespace detail {
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {

@@ -101,6 +101,32 @@ void GameObject::RemoveComponent(Component* c) {
     if (Engine* e = Engine::Current()) e->Bury(ObjectPtr<Object>(hold.get()));
 }
 
+namespace detail {
+
+const std::vector<ObjectPtr<Component>>* ComponentListOf(const GameObject* go) {
+    return go ? &go->components() : nullptr;
+}
+
+void* FindComponentInChildren(const GameObject* go, bool includeInactive, void* (*cast)(Component*)) {
+    if (!go || (!includeInactive && !go->activeInHierarchy())) return nullptr;
+    for (const auto& c : go->components())
+        if (!c->IsDestroyed())
+            if (void* t = cast(c.get())) return t;
+    for (Transform* child : go->transform()->children())
+        if (void* t = FindComponentInChildren(child->gameObject(), includeInactive, cast)) return t;
+    return nullptr;
+}
+
+void* FindComponentInParent(const GameObject* go, void* (*cast)(Component*)) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        for (const auto& c : t->gameObject()->components())
+            if (!c->IsDestroyed())
+                if (void* r = cast(c.get())) return r;
+    return nullptr;
+}
+
+}  // namespace detail
+
 // ---- activation ---------------------------------------------------------------------------
 
 void GameObject::SetActive(bool value) {

@@ -119,16 +119,6 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_ ? gameObject_->GetComponent<T>() : nullptr; }
-template <class T> std::vector<T*> Component::GetComponents() const {
-    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
-}
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
-}
-template <class T> T* Component::GetComponentInParent() const {
-    return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
-}
 
 }  // namespace engine
 

@@ -23,9 +23,10 @@ struct RegistryState {
     int live = 0;
 };
 
+// Never destroyed: caches that hold objects (assets) are torn down at exit after this would be.
 RegistryState& Registry() {
-    static RegistryState state;
-    return state;
+    static RegistryState* state = new RegistryState;
+    return *state;
 }
 
 }  // namespace
