@@ -306,7 +306,13 @@ void FormatCustomSpan(std::string& out, const SpanParts& parts, std::string_view
                 len = 2;
                 break;
             default:
-                ThrowSpanFormat(whole, "'" + std::string(1, ch) + "' must be quoted or escaped with '\\'");
+                {
+                    // Built in steps: GCC 12 misreads "literal" + std::string as an overlapping copy.
+                    std::string what(1, '\'');
+                    what += ch;
+                    what += "' must be quoted or escaped with '\\'";
+                    ThrowSpanFormat(whole, what);
+                }
         }
         i += static_cast<size_t>(len);
     }
