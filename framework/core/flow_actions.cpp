@@ -5,6 +5,7 @@
 
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
+#include "framework/core/target_game_object.h"
 
 namespace Orvane::Core {
 
@@ -15,6 +16,7 @@ ENGINE_DEFINE_TYPE(ActionCancelActions, "Orvane.Core.ActionCancelActions") {}
 ENGINE_DEFINE_TYPE(ActionActions, "Orvane.Core.ActionActions") {
     type.Method("OnCompleteActions", &ActionActions::OnCompleteActions);
 }
+ENGINE_DEFINE_TYPE(ActionConditions, "Orvane.Core.ActionConditions") {}
 
 // ---- ActionWait ---------------------------------------------------------------------------
 
@@ -41,8 +43,9 @@ bool ActionComment::InstantExecute(engine::GameObject*, const ActionArray&, int)
 
 // ---- ActionCancelActions ------------------------------------------------------------------
 
-Actions* ActionCancelActions::ResolveActions(engine::GameObject*) const {
-    return source == Source::Actions ? actions.Get() : nullptr;
+Actions* ActionCancelActions::ResolveActions(engine::GameObject* target) const {
+    if (source == Source::Actions) return actions.Get();
+    return Orvane::Variables::ActionsInVariable(variable, target, Orvane::Variables::ActionsLookup::SelfOrChildren);
 }
 
 bool ActionCancelActions::InstantExecute(engine::GameObject* target, const ActionArray&, int) {
@@ -56,8 +59,9 @@ bool ActionCancelActions::InstantExecute(engine::GameObject* target, const Actio
 
 // ---- ActionActions ------------------------------------------------------------------------
 
-Actions* ActionActions::ResolveActions(engine::GameObject*) const {
-    return source == Source::Actions ? actions.Get() : nullptr;
+Actions* ActionActions::ResolveActions(engine::GameObject* target) const {
+    if (source == Source::Actions) return actions.Get();
+    return Orvane::Variables::ActionsInVariable(variable, target, Orvane::Variables::ActionsLookup::Self);
 }
 
 engine::Routine ActionActions::Execute(engine::GameObject* target, const ActionArray&, int) {
@@ -81,6 +85,25 @@ engine::Routine ActionActions::Execute(engine::GameObject* target, const ActionA
             }};
         }
     }
+    co_yield 0;
+}
+
+// ---- ActionConditions ---------------------------------------------------------------------
+
+Conditions* ActionConditions::ResolveConditions(engine::GameObject* target) const {
+    if (source == Source::Conditions) return conditions.Get();
+    engine::GameObject* holder = detail::ObjectInValue(variable.Get(target));
+    return holder ? holder->GetComponent<Conditions>() : nullptr;
+}
+
+bool ActionConditions::InstantExecute(engine::GameObject* target, const ActionArray&, int) {
+    if (waitToFinish) return false;
+    if (Conditions* found = ResolveConditions(target)) found->Interact(target, Parameters());
+    return true;
+}
+
+engine::Routine ActionConditions::Execute(engine::GameObject* target, const ActionArray&, int) {
+    if (Conditions* found = ResolveConditions(target)) co_yield found->InteractCoroutine(target);
     co_yield 0;
 }
 

@@ -1,11 +1,14 @@
-// Flow-control actions: waiting, restarting the list, annotations, and running or cancelling
-// other action lists.
+// Flow-control actions: waiting, restarting the list, annotations, running or cancelling other
+// action lists, and interacting with a Conditions.
 #pragma once
 
 #include <string>
 
 #include "framework/core/actions.h"
+#include "framework/core/conditions.h"
 #include "framework/core/iaction.h"
+#include "framework/variables/actions_variable_source.h"
+#include "framework/variables/variable_property.h"
 
 namespace Orvane::Core {
 
@@ -64,6 +67,7 @@ public:
 
     Source source = Source::Actions;
     engine::Ref<Actions> actions;
+    Orvane::Variables::VariableProperty variable = Orvane::Variables::DefaultActionsVariable();
     bool stopImmidiately = false;
 
     template <class V>
@@ -71,6 +75,7 @@ public:
         Super::Reflect(v);
         v("source", source);
         v("actions", actions);
+        v("variable", variable);
         v("stopImmidiately", stopImmidiately);
     }
 
@@ -88,6 +93,7 @@ public:
 
     Source source = Source::Actions;
     engine::Ref<Actions> actions;
+    Orvane::Variables::VariableProperty variable = Orvane::Variables::DefaultActionsVariable();
     bool waitToFinish = false;
     bool actionsComplete = false;
     bool forceStop = false;
@@ -97,6 +103,7 @@ public:
         Super::Reflect(v);
         v("source", source);
         v("actions", actions);
+        v("variable", variable);
         v("waitToFinish", waitToFinish);
     }
 
@@ -106,6 +113,37 @@ public:
 
 private:
     Actions* ResolveActions(engine::GameObject* target) const;
+};
+
+// Interacts with a Conditions: at once, or, with waitToFinish, waiting until the chosen
+// clause's list has run to its end.
+class ActionConditions : public IAction {
+    ENGINE_OBJECT(ActionConditions, IAction)
+public:
+    using IAction::Execute;
+    using IAction::InstantExecute;
+    enum class Source { Conditions = 0, Variable = 1 };
+
+    Source source = Source::Conditions;
+    engine::Ref<Orvane::Core::Conditions> conditions;
+    // Holds the object whose Conditions is used, read for the invoker.
+    Orvane::Variables::VariableProperty variable;
+    bool waitToFinish = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        Super::Reflect(v);
+        v("source", source);
+        v("conditions", conditions);
+        v("variable", variable);
+        v("waitToFinish", waitToFinish);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& list, int index) override;
+    engine::Routine Execute(engine::GameObject* target, const ActionArray& list, int index) override;
+
+private:
+    Orvane::Core::Conditions* ResolveConditions(engine::GameObject* target) const;
 };
 
 }  // namespace Orvane::Core

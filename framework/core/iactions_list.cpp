@@ -23,7 +23,18 @@ IActionsList::ActionCoroutine::ActionCoroutine(engine::Routine target) : state_(
 }
 
 engine::Routine IActionsList::ActionCoroutine::Run(std::shared_ptr<State> state) {
-    while (state->target.MoveNext()) {
+    for (;;) {
+        bool more = false;
+        try {
+            more = state->target.MoveNext();
+        } catch (const std::exception& e) {
+            // A failing action (a conversion failure, say) is stopped and reported; the list
+            // that waits for it then ends normally instead of staying "running" for ever.
+            engine::Debug::LogException(e);
+            state->failed = true;
+            more = false;
+        }
+        if (!more) break;
         state->result = state->target.Current();
         co_yield state->result;
     }
@@ -72,10 +83,26 @@ engine::Routine IActionsList::Run(engine::Ref<engine::GameObject> target, std::f
         }
         const int index = static_cast<int>(i);
         executingIndex = index;
-        if (!action->InstantExecute(target.Get(), actions, index, parameters)) {
-            auto wrapper = std::make_shared<ActionCoroutine>(action->Execute(target.Get(), actions, index, parameters));
+        bool instant = true;
+        bool failed = false;
+        try {
+            instant = action->InstantExecute(target.Get(), actions, index, parameters);
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(e, action);
+            failed = true;
+        }
+        if (failed) break;  // the failing action stops the run, which still closes normally
+        if (!instant) {
+            std::shared_ptr<ActionCoroutine> wrapper;
+            try {
+                wrapper = std::make_shared<ActionCoroutine>(action->Execute(target.Get(), actions, index, parameters));
+            } catch (const std::exception& e) {
+                engine::Debug::LogException(e, action);
+                break;
+            }
             actionCoroutine = wrapper;
             co_yield wrapper->coroutine();
+            if (wrapper->failed()) break;
             // A routine that yielded nothing, or none last, abandons the run: no closing steps.
             const engine::Value* result = actionCoroutine ? ResultValue(actionCoroutine->result()) : nullptr;
             if (!actionCoroutine || (result && result->kind() == engine::Value::Kind::None)) co_return;

@@ -27,6 +27,8 @@ public:
         // The last value the wrapped routine yielded: none until it yields anything.
         const engine::YieldInstruction& result() const { return state_->result; }
         void SetResult(engine::YieldInstruction value) { state_->result = std::move(value); }
+        // The wrapped routine threw; the run that waits for it ends through its closing steps.
+        bool failed() const { return state_->failed; }
         void Stop();
 
     private:
@@ -35,6 +37,7 @@ public:
             engine::Routine target;
             engine::YieldInstruction result;
             engine::Coroutine coroutine;
+            bool failed = false;  // the wrapped routine threw (the error was logged)
         };
         static engine::Routine Run(std::shared_ptr<State> state);
         std::shared_ptr<State> state_;

@@ -23,14 +23,15 @@ bool IsTemplate(const engine::GameObject* go) {
     return !scene || scene->isTemplateStore() || scene->name().empty();
 }
 
-// A copy of the template's object at the trigger, and the copy's counterpart of `actions`.
-Actions* CopyOfTemplate(Actions* actions, const engine::Transform* at) {
-    engine::GameObject* original = actions->gameObject();
-    std::vector<Actions*> all = original->GetComponents<Actions>();
-    size_t index = static_cast<size_t>(std::find(all.begin(), all.end(), actions) - all.begin());
+// A copy of the template's object at the trigger, and the copy's counterpart of `component`.
+template <class C>
+C* CopyOfTemplate(C* component, const engine::Transform* at) {
+    engine::GameObject* original = component->gameObject();
+    std::vector<C*> all = original->template GetComponents<C>();
+    size_t index = static_cast<size_t>(std::find(all.begin(), all.end(), component) - all.begin());
     engine::GameObject* copy = engine::Instantiate(original, at->position(), at->rotation());
     if (!copy) return nullptr;
-    std::vector<Actions*> copies = copy->GetComponents<Actions>();
+    std::vector<C*> copies = copy->template GetComponents<C>();
     return index < copies.size() ? copies[index] : nullptr;
 }
 
@@ -70,11 +71,17 @@ void Trigger::Execute(engine::GameObject* target, const std::vector<engine::Valu
     // By index: an item's run may change the list.
     for (size_t n = 0; n < items.size(); ++n) {
         Item item = items[n];
-        if (item.option != Item::ItemOpts::Actions) continue;
-        Actions* actions = item.actions.Get();
-        if (!actions) continue;
-        if (IsTemplate(actions->gameObject())) actions = CopyOfTemplate(actions, transform());
-        if (actions) actions->Execute(target, parameters);
+        if (item.option == Item::ItemOpts::Conditions) {
+            Conditions* conditions = item.conditions.Get();
+            if (!conditions) continue;
+            if (IsTemplate(conditions->gameObject())) conditions = CopyOfTemplate(conditions, transform());
+            if (conditions) conditions->Interact(target, parameters);
+        } else if (item.option == Item::ItemOpts::Actions) {
+            Actions* actions = item.actions.Get();
+            if (!actions) continue;
+            if (IsTemplate(actions->gameObject())) actions = CopyOfTemplate(actions, transform());
+            if (actions) actions->Execute(target, parameters);
+        }
     }
 }
 

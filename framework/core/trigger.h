@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math/color.h"
 #include "framework/core/actions.h"
+#include "framework/core/conditions.h"
 #include "framework/core/igniter.h"
 #include "framework/core/serializable_dictionary.h"
 
@@ -33,14 +34,17 @@ public:
         enum class ItemOpts { Conditions = 0, Actions = 1 };
 
         ItemOpts option = ItemOpts::Conditions;
+        engine::Ref<Orvane::Core::Conditions> conditions;
         engine::Ref<Orvane::Core::Actions> actions;
 
         Item() = default;
         explicit Item(Orvane::Core::Actions* a) : option(ItemOpts::Actions), actions(a) {}
+        explicit Item(Orvane::Core::Conditions* c) : option(ItemOpts::Conditions), conditions(c) {}
 
         template <class V>
         void Reflect(V& v) {
             v("option", option);
+            v("conditions", conditions);
             v("actions", actions);
         }
     };
