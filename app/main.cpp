@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--seconds", play.seconds, "game seconds to run headless")->check(CLI::PositiveNumber);
     playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
+    playCmd->add_option("--cloud-dir", play.cloudDir, "folder of the cloud save (default: beside the data folder)");
 
     busdefense::RunOptions run;
     auto* runCmd = app.add_subcommand("run", "load one scene file and step it a number of frames");
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     runCmd->add_option("--input", run.inputFile, "input script (see docs/input-script.md)");
     runCmd->add_option("--data-dir", run.dataDir, "folder of the preference store");
     runCmd->add_option("--assets", run.assetsDir, "the assets folder");
+    runCmd->add_option("--cloud-dir", run.cloudDir, "folder of the cloud save (default: beside the data folder)");
     runCmd->add_option("--seed", run.seed, "seed of the random source");
     runCmd->add_flag("--log-frames", run.logFrames, "prefix each log line with the frame number and the game clock");
 

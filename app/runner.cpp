@@ -17,6 +17,7 @@
 #include "engine/input/simulated_input.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/saves/save_load_manager.h"
+#include "game/platform/cloud_save_client.h"
 
 namespace busdefense {
 
@@ -70,6 +71,7 @@ int RunScene(const RunOptions& options) {
 
     fs::path dataDir = DataFolder::Resolve(options.dataDir ? std::optional<fs::path>(*options.dataDir) : std::nullopt);
     PlayerPrefs::Open(dataDir);
+    CloudSaveClient::SetFolder(options.cloudDir ? fs::path(*options.cloudDir) : CloudSaveClient::DefaultFolderFor(dataDir));
 
     SimulatedInput simulated;
     Input::SetBackend(&simulated);
@@ -112,6 +114,7 @@ int RunScene(const RunOptions& options) {
     }
     Input::SetBackend(nullptr);
     PlayerPrefs::Close();
+    CloudSaveClient::SetFolder({});
     SceneManager::SetSource(nullptr);
     return status;
 }
@@ -121,6 +124,7 @@ int Play(const PlayOptions& options) {
     SetUpAssets(options.assetsDir);
     fs::path dataDir = DataFolder::Resolve(options.dataDir ? std::optional<fs::path>(*options.dataDir) : std::nullopt);
     PlayerPrefs::Open(dataDir);
+    CloudSaveClient::SetFolder(options.cloudDir ? fs::path(*options.cloudDir) : CloudSaveClient::DefaultFolderFor(dataDir));
     int status = 0;
     {
         Engine engine;
@@ -140,6 +144,7 @@ int Play(const PlayOptions& options) {
         engine.Quit();
     }
     PlayerPrefs::Close();
+    CloudSaveClient::SetFolder({});
     SceneManager::SetSource(nullptr);
     return status;
 }

@@ -15,6 +15,7 @@ struct RunOptions {
     std::optional<std::string> assetsDir;
     bool logFrames = false;
     int seed = 1;
+    std::optional<std::string> cloudDir;
 };
 
 struct PlayOptions {
@@ -25,6 +26,7 @@ struct PlayOptions {
     double dt = 0.02;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
+    std::optional<std::string> cloudDir;
 };
 
 int RunScene(const RunOptions& options);

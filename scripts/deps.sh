@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libbullet-dev librecast-dev libstb-dev
   locales fonts-dejavu-core
+  libsdl2-dev
 )
 
 missing=()

@@ -27,7 +27,7 @@ extra=$(directive args)
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-args=(run "$scene" --frames "$frames" --dt "$dt" --data-dir "$data")
+args=(run "$scene" --frames "$frames" --dt "$dt" --data-dir "$data" --cloud-dir "$data/cloud")
 [ -n "$input" ] && args+=(--input "$dir/$input")
 # shellcheck disable=SC2206
 [ -n "$extra" ] && args+=($extra)

@@ -1,0 +1,80 @@
+// What plays sound: the interface that a back end (the null one here, a device mixer in the
+// window build) implements, and the voices and listener it is handed once per frame.
+//
+// The engine owns the voices; a back end never creates or deletes them. Once per frame, at the
+// start of the frame (after the clocks moved, before any behaviour runs), the audio step copies
+// every source's current settings into its voices and calls Update with those that are playing
+// or paused. A mixer needs nothing else: the clip's samples (AudioClip::sampleData()), where the
+// voice is in them, its volume, pitch and loop flag, and its 3D placement against the listener.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/math/vector3.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+struct AudioVoice {
+    // Unique for the run; a restarted source gets a new voice.
+    uint64_t id = 0;
+    // Kept in memory while the voice is listed.
+    ObjectPtr<AudioClip> clip;
+    // Frames into the clip, fractional under pitch. The back end writes back how far it got.
+    double samplePosition = 0;
+    // Set when the game put samplePosition somewhere (a start or a seek): the back end plays from
+    // there and clears the flag.
+    bool positionChanged = true;
+    // The back end clears it when a voice that does not loop runs off either end of its clip.
+    bool playing = true;
+    bool paused = false;
+    bool loop = false;
+    // 0..1, mute and the one-shot scale already applied.
+    float volume = 1;
+    // -3..3: frames advance by pitch * frequency each second; negative plays backwards.
+    float pitch = 1;
+    // 0 plays flat (2D), 1 fully placed in the world; attenuation starts at minDistance and stops
+    // at maxDistance.
+    float spatialBlend = 0;
+    float minDistance = 1;
+    float maxDistance = 500;
+    Vector3 position;
+    // The mixer group to play through; none for the master output.
+    Ref<Object> outputGroup;
+};
+
+struct AudioListenerState {
+    // False when no enabled AudioListener exists: 3D voices then have no ear to be placed against.
+    bool present = false;
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity;
+    // Master volume, 0..1.
+    float volume = 1;
+    // While set, nothing advances and nothing is heard.
+    bool paused = false;
+};
+
+class IAudioBackend {
+public:
+    virtual ~IAudioBackend() = default;
+
+    // `voices` are in start order; deltaTime is the game-clock time of this frame (0 while the
+    // time scale is 0). Called on the main thread only.
+    virtual void Update(std::span<AudioVoice* const> voices, const AudioListenerState& listener,
+                        double deltaTime) = 0;
+    // The voice left the list (stopped, finished or its source went away) and will not be handed
+    // over again: drop whatever is held for it.
+    virtual void Release(uint64_t voiceId) { (void)voiceId; }
+};
+
+// Plays nothing, but moves every voice along the game clock as a device would (pitch-scaled,
+// looping or ending), so that time, isPlaying and finished sounds behave the same without one.
+class NullAudioBackend final : public IAudioBackend {
+public:
+    void Update(std::span<AudioVoice* const> voices, const AudioListenerState& listener, double deltaTime) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+// The bus: its death hook for enemies, bound in the scenes (for example to the handling of an
+// enemy that reaches the bus).
+#pragma once
+
+#include "engine/core/component.h"
+
+class Bus : public engine::Behaviour {
+    ENGINE_OBJECT(Bus, engine::Behaviour)
+public:
+    // One enemy fewer in WaveSpawner2::EnemiesAlive.
+    void NMeDie();
+};

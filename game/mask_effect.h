@@ -1,0 +1,21 @@
+// A full-screen image effect: after the camera renders, the image goes to the screen through
+// `mat`. The renderer has no post-processing pass yet, so the pass is kept as data for it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+
+class MaskEffect : public engine::Behaviour {
+    ENGINE_OBJECT(MaskEffect, engine::Behaviour)
+public:
+    engine::Ref<engine::Material> mat;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("mat", mat);
+    }
+
+    // The material of the full-screen pass: none while `mat` is unset, in which case the image
+    // reaches the screen unchanged.
+    engine::Material* PassMaterial() const { return mat.Get(); }
+};

@@ -1,0 +1,51 @@
+// The access point of the cloud-save client: the cloud folder setting and one client per engine.
+#include "game/platform/cloud_save_client.h"
+
+#include "engine/assets/player_prefs.h"
+#include "game/platform/engine_service.h"
+#include "game/platform/local_cloud_save_client.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path& FolderSetting() {
+    static fs::path folder;
+    return folder;
+}
+}  // namespace
+
+void CloudSaveClient::SetFolder(const fs::path& folder) { FolderSetting() = folder; }
+
+fs::path CloudSaveClient::Folder() {
+    if (!FolderSetting().empty()) return FolderSetting();
+    const fs::path prefs = engine::PlayerPrefs::FilePath();
+    return prefs.empty() ? fs::path() : DefaultFolderFor(prefs.parent_path());
+}
+
+fs::path CloudSaveClient::DefaultFolderFor(const fs::path& dataFolder) {
+    if (dataFolder.empty()) return {};
+    fs::path folder = dataFolder.lexically_normal();
+    // "/data/busdefense/" names the folder "busdefense" too.
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder.parent_path() / (folder.filename().string() + "-cloud");
+}
+
+ICloudSaveClient* CloudSaveClient::Find() { return EngineService<ICloudSaveClient>::Find(engine::Engine::Current()); }
+
+ICloudSaveClient* CloudSaveClient::Instance() {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return nullptr;
+    if (ICloudSaveClient* found = EngineService<ICloudSaveClient>::Find(engine)) return found;
+    auto local = std::make_shared<LocalCloudSaveClient>([] { return Folder(); });
+    LocalCloudSaveClient* raw = local.get();
+    return EngineService<ICloudSaveClient>::Install(*engine, std::move(local), [raw] { raw->Tick(); });
+}
+
+void CloudSaveClient::Use(std::shared_ptr<ICloudSaveClient> client) {
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    // A local client given by a test still needs its frames.
+    EngineService<ICloudSaveClient>::Tick tick;
+    if (auto* local = dynamic_cast<LocalCloudSaveClient*>(client.get())) tick = [local] { local->Tick(); };
+    EngineService<ICloudSaveClient>::Install(*engine, std::move(client), std::move(tick));
+}

@@ -1,0 +1,472 @@
+// The local cloud-save client: requests queued until a later frame, the cloud file read and
+// written in one transaction per save, and the merge of two devices' saves.
+#include "game/platform/local_cloud_save_client.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/debug.h"
+#include "engine/core/time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* LOG_PREFIX = "Cloud save: ";
+
+// Write times order latest-value writes across devices; within this process they also strictly
+// increase, so that two writes in one millisecond still have an order.
+int64_t WriteClock() {
+    static int64_t last = 0;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    last = std::max<int64_t>(now, last + 1);
+    return last;
+}
+
+const char* KindText(CloudVariableKind kind) { return kind == CloudVariableKind::LatestValue ? "latest" : "currency"; }
+
+// A failure of the cloud file: damaged (it is not a cloud save we can read) or out of reach
+// (locked, unreadable folder...), which a later attempt may overcome.
+struct CloudError {
+    bool damaged = false;
+    std::string message;
+};
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    // SQLITE_ERROR on our own queries means the schema is not ours.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
+           primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT;
+}
+
+CloudError SqliteError(sqlite3* db, int rc) {
+    return CloudError{IsDamageCode(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+class Database {
+public:
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { Close(); }
+
+    bool Open(const fs::path& file, int flags, CloudError& error) {
+        Close();
+        const int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            error = SqliteError(db_, rc);
+            // Opening does not read the file: a failure here is about reaching it.
+            error.damaged = false;
+            Close();
+            return false;
+        }
+        sqlite3_busy_timeout(db_, 2000);
+        return true;
+    }
+    void Close() {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    bool Exec(const char* sql, CloudError& error) {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        error = SqliteError(db_, rc);
+        return false;
+    }
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt_); }
+
+    bool ok() const { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW || rc_ == SQLITE_DONE; }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() {
+        if (!stmt_) return rc_;
+        rc_ = sqlite3_step(stmt_);
+        return rc_;
+    }
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    CloudError Error() const { return SqliteError(db_, rc_); }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+using CloudData = LocalCloudSaveClient::CloudData;
+
+// Reads a whole cloud file. A database without any table is an empty cloud.
+bool ReadCloud(sqlite3* db, CloudData& out, CloudError& error) {
+    out = CloudData{};
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.ok() || check.Step() != SQLITE_ROW) {
+            error = check.Error();
+            error.damaged = true;
+            return false;
+        }
+        const std::string verdict = ColumnText(check.get(), 0);
+        if (verdict != "ok") {
+            error = CloudError{true, "integrity check: " + verdict};
+            return false;
+        }
+    }
+    {
+        Statement tables(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+        if (!tables.ok() || tables.Step() != SQLITE_ROW) {
+            error = tables.Error();
+            return false;
+        }
+        if (sqlite3_column_int(tables.get(), 0) == 0) return true;
+    }
+    {
+        Statement meta(db, "SELECT key, value FROM meta");
+        if (!meta.ok()) {
+            error = meta.Error();
+            return false;
+        }
+        std::string format;
+        int rc;
+        while ((rc = meta.Step()) == SQLITE_ROW) {
+            const std::string key = ColumnText(meta.get(), 0);
+            if (key == "format") format = ColumnText(meta.get(), 1);
+            else if (key == "revision") out.revision = sqlite3_column_int64(meta.get(), 1);
+        }
+        if (rc != SQLITE_DONE) {
+            error = meta.Error();
+            return false;
+        }
+        if (format != LocalCloudSaveClient::FORMAT) {
+            error = CloudError{true, "not a cloud save (format \"" + format + "\")"};
+            return false;
+        }
+    }
+    Statement rows(db, "SELECT key, kind, value, written FROM variables");
+    if (!rows.ok()) {
+        error = rows.Error();
+        return false;
+    }
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* s = rows.get();
+        const std::string key = ColumnText(s, 0);
+        const std::string kind = ColumnText(s, 1);
+        LocalCloudSaveClient::CloudRow row{};
+        if (kind == "currency") row.kind = CloudVariableKind::Currency;
+        else if (kind == "latest") row.kind = CloudVariableKind::LatestValue;
+        else {
+            error = CloudError{true, "variable \"" + key + "\" has the unknown kind \"" + kind + "\""};
+            return false;
+        }
+        const int64_t value = sqlite3_column_int64(s, 2);
+        if (sqlite3_column_type(s, 2) != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
+            value > std::numeric_limits<int>::max()) {
+            error = CloudError{true, "variable \"" + key + "\" does not hold a 32-bit integer"};
+            return false;
+        }
+        row.value = static_cast<int>(value);
+        row.written = sqlite3_column_int64(s, 3);
+        out.rows.emplace(key, row);
+    }
+    if (rc != SQLITE_DONE) {
+        error = rows.Error();
+        return false;
+    }
+    return true;
+}
+
+// Keeps a damaged file (and its journal) for whoever wants to look at it, out of the way.
+bool SetAside(const fs::path& file, fs::path& keptAs) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + ".damaged-" + stamp;
+    std::error_code ec;
+    keptAs = base;
+    for (int n = 1; fs::exists(keptAs, ec); ++n) keptAs = base + "-" + std::to_string(n);
+    fs::rename(file, keptAs, ec);
+    if (ec) return false;
+    fs::path journal = file.string() + "-journal";
+    if (fs::exists(journal, ec)) fs::rename(journal, keptAs.string() + "-journal", ec);
+    return true;
+}
+
+}  // namespace
+
+LocalCloudSaveClient::LocalCloudSaveClient(std::function<fs::path()> folder) : folder_(std::move(folder)) {}
+
+LocalCloudSaveClient::~LocalCloudSaveClient() = default;
+
+fs::path LocalCloudSaveClient::FilePath() const {
+    const fs::path folder = folder_ ? folder_() : fs::path();
+    return folder.empty() ? fs::path() : folder / FILE_NAME;
+}
+
+// ---- requests ---------------------------------------------------------------------------
+
+void LocalCloudSaveClient::Initialize(bool activateCloudSave, bool autoSignIn, bool autoCloudLoad) {
+    activateRequested_ = activateCloudSave;
+    autoSignIn_ = autoSignIn;
+    autoCloudLoad_ = autoCloudLoad;
+    pending_.push_back({Request::Initialize, engine::Time::frameCount()});
+}
+
+void LocalCloudSaveClient::SignIn() { pending_.push_back({Request::SignIn, engine::Time::frameCount()}); }
+
+void LocalCloudSaveClient::Load() { pending_.push_back({Request::Load, engine::Time::frameCount()}); }
+
+void LocalCloudSaveClient::Save() { pending_.push_back({Request::Save, engine::Time::frameCount()}); }
+
+void LocalCloudSaveClient::Tick() {
+    const int frame = engine::Time::frameCount();
+    std::vector<Pending> due;
+    auto keep = std::stable_partition(pending_.begin(), pending_.end(), [frame](const Pending& p) { return p.frame >= frame; });
+    due.assign(keep, pending_.end());
+    pending_.erase(keep, pending_.end());
+    for (const Pending& p : due) {
+        // A listener that throws must not cost the other requests their completion.
+        try {
+            switch (p.request) {
+            case Request::Initialize:
+                initialized_ = true;
+                cloudSaveActive_ = activateRequested_;
+                if (autoSignIn_) signedIn_ = true;
+                if (autoCloudLoad_ && cloudSaveActive_ && signedIn_) pending_.push_back({Request::Load, frame});
+                onInitializeComplete.Invoke();
+                break;
+            case Request::SignIn:
+                if (initialized_) signedIn_ = true;
+                else engine::Debug::LogWarning(std::string(LOG_PREFIX) + "cannot sign in before the client is initialised");
+                break;
+            case Request::Load: {
+                const bool ok = CompleteLoad();
+                onCloudLoadComplete.Invoke(ok);
+                break;
+            }
+            case Request::Save: {
+                const bool ok = CompleteSave();
+                onCloudSaveComplete.Invoke(ok);
+                break;
+            }
+            }
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(e);
+        }
+    }
+}
+
+bool LocalCloudSaveClient::Usable(const char* operation) const {
+    const char* why = nullptr;
+    if (!initialized_) why = "the client is not initialised";
+    else if (!cloudSaveActive_) why = "cloud save is not activated";
+    else if (!signedIn_) why = "the player is not signed in";
+    else if (FilePath().empty()) why = "no cloud folder is set";
+    if (!why) return true;
+    engine::Debug::LogWarning(std::string(LOG_PREFIX) + "cannot " + operation + ": " + why);
+    return false;
+}
+
+// ---- storage ----------------------------------------------------------------------------
+
+void LocalCloudSaveClient::Merge(const CloudData& cloud) {
+    const bool met = cloud.revision != baseRevision_;  // another device saved since we synced
+    for (const auto& [key, row] : cloud.rows) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) {
+            Entry e;
+            e.value = row.value;
+            e.kind = row.kind;
+            e.written = row.written;
+            entries_.emplace(key, e);
+            continue;
+        }
+        Entry& e = it->second;
+        if (!e.dirty) {
+            e.value = row.value;
+            e.written = row.written;
+        } else if (met) {
+            if (e.kind == CloudVariableKind::Currency) {
+                e.value = std::max(e.value, row.value);
+                e.written = std::max(e.written, row.written);
+            } else if (row.written > e.written) {
+                e.value = row.value;
+                e.written = row.written;
+                e.dirty = false;
+            }
+        }
+    }
+    baseRevision_ = cloud.revision;
+}
+
+bool LocalCloudSaveClient::CompleteLoad() {
+    if (!Usable("load")) return false;
+    const fs::path file = FilePath();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        Merge(CloudData{});  // nothing saved yet: the variables keep their values
+        return true;
+    }
+    Database db;
+    CloudError error;
+    CloudData cloud;
+    if (!db.Open(file, SQLITE_OPEN_READONLY, error) || !ReadCloud(db.get(), cloud, error)) {
+        if (error.damaged)
+            engine::Debug::LogError(std::string(LOG_PREFIX) + file.string() + " is damaged (" + error.message +
+                                    "); it is left as it is and the next save keeps it aside");
+        else
+            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not read " + file.string() + ": " + error.message);
+        return false;
+    }
+    Merge(cloud);
+    return true;
+}
+
+bool LocalCloudSaveClient::CompleteSave() {
+    if (!Usable("save")) return false;
+    const fs::path file = FilePath();
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        engine::Debug::LogError(std::string(LOG_PREFIX) + "could not create " + file.parent_path().string() + ": " +
+                                ec.message());
+        return false;
+    }
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Database db;
+        CloudError error;
+        CloudData cloud;
+        // The whole read-merge-write is one write transaction: two devices saving at once take
+        // turns, and a crash leaves the previous save whole.
+        bool ok = db.Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) && db.Exec("BEGIN IMMEDIATE", error) &&
+                  ReadCloud(db.get(), cloud, error);
+        if (!ok && error.damaged && attempt == 0) {
+            db.Close();
+            fs::path keptAs;
+            if (!SetAside(file, keptAs)) {
+                engine::Debug::LogError(std::string(LOG_PREFIX) + file.string() + " is damaged (" + error.message +
+                                        ") and could not be moved aside; nothing was saved");
+                return false;
+            }
+            engine::Debug::LogWarning(std::string(LOG_PREFIX) + file.string() + " was damaged (" + error.message +
+                                      "); it is kept as " + keptAs.string() + " and a new cloud save is written");
+            continue;
+        }
+        if (!ok) {
+            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " + error.message);
+            return false;
+        }
+
+        // Merged into a copy: a failed write must leave this device's state as it was.
+        const auto entriesBefore = entries_;
+        const int64_t baseBefore = baseRevision_;
+        Merge(cloud);
+        const int64_t revision = cloud.revision + 1;
+        ok = db.Exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value);"
+                     "CREATE TABLE IF NOT EXISTS variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);",
+                     error);
+        if (ok) {
+            Statement meta(db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES ('format', ?1), ('revision', ?2)");
+            sqlite3_bind_text(meta.get(), 1, FORMAT, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(meta.get(), 2, revision);
+            ok = meta.ok() && meta.Step() == SQLITE_DONE;
+            if (!ok) error = meta.Error();
+        }
+        if (ok) {
+            Statement row(db.get(), "INSERT OR REPLACE INTO variables(key, kind, value, written) VALUES (?1, ?2, ?3, ?4)");
+            ok = row.ok();
+            if (!ok) error = row.Error();
+            for (auto it = entries_.begin(); ok && it != entries_.end(); ++it) {
+                row.Reset();
+                sqlite3_bind_text(row.get(), 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(row.get(), 2, KindText(it->second.kind), -1, SQLITE_STATIC);
+                sqlite3_bind_int(row.get(), 3, it->second.value);
+                sqlite3_bind_int64(row.get(), 4, it->second.written);
+                ok = row.Step() == SQLITE_DONE;
+                if (!ok) error = row.Error();
+            }
+        }
+        if (ok) ok = db.Exec("COMMIT", error);
+        if (!ok) {
+            CloudError ignored;
+            db.Exec("ROLLBACK", ignored);
+            entries_ = entriesBefore;
+            baseRevision_ = baseBefore;
+            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " + error.message);
+            return false;
+        }
+        baseRevision_ = revision;
+        for (auto& [key, e] : entries_) e.dirty = false;
+        return true;
+    }
+    return false;
+}
+
+// ---- variables --------------------------------------------------------------------------
+
+void LocalCloudSaveClient::DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Entry e;
+        e.value = allowNegative ? defaultValue : std::max(0, defaultValue);
+        it = entries_.emplace(std::string(key), e).first;
+    }
+    Entry& e = it->second;
+    e.defaultValue = defaultValue;
+    e.kind = kind;
+    e.allowNegative = allowNegative;
+    e.declared = true;
+    if (!allowNegative && e.value < 0) e.value = 0;
+}
+
+bool LocalCloudSaveClient::IsDeclared(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.declared;
+}
+
+int LocalCloudSaveClient::GetInt(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? 0 : it->second.value;
+}
+
+void LocalCloudSaveClient::SetInt(std::string_view key, int value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + "\"" + std::string(key) +
+                                  "\" was never declared; it is kept as a latest value");
+        Entry e;
+        e.kind = CloudVariableKind::LatestValue;
+        it = entries_.emplace(std::string(key), e).first;
+    }
+    Entry& e = it->second;
+    e.value = e.allowNegative ? value : std::max(0, value);
+    e.dirty = true;
+    e.written = WriteClock();
+}
