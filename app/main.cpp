@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     playCmd->add_option("--seconds", play.seconds, "game seconds to run headless")->check(CLI::PositiveNumber);
     playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
+    playCmd->add_option("--screenshot", play.screenshot, "draw off screen and write the last frame to this PNG");
+    playCmd->add_option("--frames", play.frames, "frames to step for --screenshot")->check(CLI::PositiveNumber);
+    playCmd->add_flag("--mouse-as-touch", play.mouseAsTouch, "the left mouse button also acts as a finger");
     playCmd->add_option("--cloud-dir", play.cloudDir, "folder of the cloud save (default: beside the data folder)");
 
     busdefense::RunOptions run;
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     runCmd->add_option("--cloud-dir", run.cloudDir, "folder of the cloud save (default: beside the data folder)");
     runCmd->add_option("--seed", run.seed, "seed of the random source");
     runCmd->add_flag("--log-frames", run.logFrames, "prefix each log line with the frame number and the game clock");
+    runCmd->add_option("--screenshot", run.screenshot, "draw off screen at 1280x720 and write the last frame to this PNG");
 
     CLI11_PARSE(app, argc, argv);
     if (*runCmd) return busdefense::RunScene(run);

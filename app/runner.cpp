@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include "app/window.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -108,7 +110,17 @@ int RunScene(const RunOptions& options) {
         } else if (!engine.LoadSceneNow(name)) {
             status = 1;
         } else {
+            OffscreenCapture capture;
+            std::string error;
+            if (!options.screenshot.empty() && !capture.Start(1280, 720, error)) {
+                Debug::LogError("cannot draw for --screenshot: " + error);
+                status = 3;
+            }
             for (int i = 0; i < options.frames; ++i) engine.Step(options.dt);
+            if (!options.screenshot.empty() && status == 0 && !capture.Write(options.screenshot, error)) {
+                Debug::LogError("cannot write the screenshot: " + error);
+                status = 3;
+            }
         }
         engine.Quit();
     }
@@ -137,6 +149,24 @@ int Play(const PlayOptions& options) {
             std::puts("busdefense: no scene is playable yet (the build list is empty)");
         } else if (!engine.LoadSceneNow(scene)) {
             status = 1;
+        } else if (!options.screenshot.empty()) {
+            OffscreenCapture capture;
+            std::string error;
+            if (!capture.Start(1280, 720, error)) {
+                Debug::LogError("cannot draw for --screenshot: " + error);
+                status = 3;
+            } else {
+                int frames = options.frames > 0 ? options.frames : 1;
+                for (int i = 0; i < frames; ++i) engine.Step(options.dt);
+                if (!capture.Write(options.screenshot, error)) {
+                    Debug::LogError("cannot write the screenshot: " + error);
+                    status = 3;
+                }
+            }
+        } else if (!options.headless && DisplayAvailable()) {
+            WindowOptions window;
+            window.mouseAsTouch = options.mouseAsTouch;
+            status = RunWindowed(engine, window);
         } else {
             int frames = static_cast<int>(options.seconds / options.dt);
             for (int i = 0; i < frames; ++i) engine.Step(options.dt);

@@ -16,6 +16,7 @@ struct RunOptions {
     bool logFrames = false;
     int seed = 1;
     std::optional<std::string> cloudDir;
+    std::string screenshot;  // a PNG of the last frame, drawn off screen at 1280x720
 };
 
 struct PlayOptions {
@@ -23,6 +24,9 @@ struct PlayOptions {
     bool headless = false;
     bool autoplay = false;
     double seconds = 120;
+    std::string screenshot;  // with frames: draw off screen and write the last frame as a PNG
+    int frames = 0;
+    bool mouseAsTouch = false;
     double dt = 0.02;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;

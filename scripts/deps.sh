@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev sqlite3 libcli11-dev
   libbullet-dev librecast-dev libstb-dev
   locales fonts-dejavu-core
-  libsdl2-dev
+  libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev xvfb xauth
 )
 
 missing=()

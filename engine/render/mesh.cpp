@@ -33,14 +33,15 @@ void Mesh::SetUVs(std::vector<Vector2> uv) {
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
+    const std::string label = "Mesh \"" + name + "\"";
     if (triangles.size() % 3 != 0) {
-        Debug::LogError("Mesh " + name + ": the index count " + std::to_string(triangles.size()) +
+        Debug::LogError(label + ": the index count " + std::to_string(triangles.size()) +
                         " is not a multiple of 3");
         return;
     }
     for (uint32_t i : triangles) {
         if (i >= vertices_.size()) {
-            Debug::LogError("Mesh " + name + ": index " + std::to_string(i) + " is out of range (" +
+            Debug::LogError(label + ": index " + std::to_string(i) + " is out of range (" +
                             std::to_string(vertices_.size()) + " vertices)");
             return;
         }

@@ -1,0 +1,100 @@
+// The OpenGL 3.3 resources of one context: shader programs, GPU copies of meshes, textures and
+// glyph pages, and framebuffers. Internal to engine/render: nothing outside the module
+// includes this header, so GL types stay here.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/ui_geometry.h"
+
+namespace engine {
+class Mesh;
+class Texture2D;
+}  // namespace engine
+
+namespace engine::render_detail {
+
+struct GlyphPage;
+
+struct GlTarget {
+    GLuint fbo = 0, color = 0, depthStencil = 0;
+    int width = 0, height = 0;
+};
+
+struct GlProgram {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint Loc(const char* name);
+};
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    int lastUsed = 0;
+};
+
+struct GlTexture {
+    GLuint id = 0;
+    uint64_t hash = 0;
+    int width = 0, height = 0, filter = -1, wrap = -1;
+    int lastUsed = 0;
+    int checkedFrame = -1;
+};
+
+class GlDevice {
+public:
+    // The context must be current. None with a message when it lacks OpenGL 3.3.
+    static std::unique_ptr<GlDevice> Create(std::string& error);
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Colour (RGBA8) and depth-stencil of the size; false when the driver refuses.
+    bool EnsureTarget(GlTarget& target, int width, int height);
+    void DestroyTarget(GlTarget& target);
+
+    // GPU copies, refreshed when the source changed; purged when unused for a while.
+    GlMesh* MeshFor(const Mesh& mesh);
+    GLuint TextureFor(const Texture2D* texture);  // white for none
+    GLuint GlyphTexture(const GlyphPage& page);
+    void EndFrame();
+
+    void UploadUi(const std::vector<UiVertex>& vertices);
+
+    // Per-instance data of lit draws: a model matrix then a normal matrix, column by column.
+    static constexpr int INSTANCE_FLOATS = 25;
+    void UploadInstances(const std::vector<float>& data);
+    // Points the bound mesh's instance attributes at a run of the uploaded instances.
+    void PointInstances(size_t firstInstance);
+
+    // A full-screen triangle (vertex shader makes it from the vertex id).
+    void DrawFullScreen();
+
+    GlTarget main;                       // what cameras draw into
+    std::vector<GlTarget> temporaries;   // pool for image effects
+    std::vector<bool> temporaryInUse;
+
+    GlProgram lit, ui, blit, sky;
+    GLuint whiteTexture = 0;
+    GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    size_t uiCapacity = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    int frame = 0;
+
+private:
+    GlDevice() = default;
+    std::unordered_map<int, GlMesh> meshes_;  // by instance id: ids are never reused
+    std::unordered_map<int, GlTexture> textures_;  // by instance id
+    std::unordered_map<const GlyphPage*, GlTexture> glyphs_;
+};
+
+}  // namespace engine::render_detail
