@@ -64,20 +64,31 @@ void Engine::Quit() {
 
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     int key = nextHookKey_++;
-    hooks_.push_back({key, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{key, phase, std::move(hook)}));
     return key;
 }
 
 void Engine::RemovePhaseHook(int key) {
-    std::erase_if(hooks_, [key](const Hook& h) { return h.key == key; });
+    for (auto& h : hooks_)
+        if (h->key == key) h->removed = true;
+    if (hookPasses_ > 0) hookTombstones_ = true;
+    else std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
+// Runs every hook of the phase that existed when the pass began, without copying the list
+// (this is on the per-frame path, several times a frame).
 void Engine::RunHooks(FramePhase phase) {
-    auto hooks = hooks_;
-    for (auto& h : hooks)
-        if (h.phase == phase) {
-            try { h.fn(); } catch (const std::exception& e) { Debug::LogException(e); }
-        }
+    ++hookPasses_;
+    const size_t n = hooks_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Hook* h = hooks_[i].get();
+        if (h->removed || h->phase != phase) continue;
+        try { h->fn(); } catch (const std::exception& e) { Debug::LogException(e); }
+    }
+    if (--hookPasses_ == 0 && hookTombstones_) {
+        std::erase_if(hooks_, [](const auto& h) { return h->removed; });
+        hookTombstones_ = false;
+    }
 }
 
 // ---- the frame ----------------------------------------------------------------------------

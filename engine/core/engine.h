@@ -162,9 +162,14 @@ private:
         int key;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    // Boxed so that a hook adding another mid-pass never moves the one that is running;
+    // removals during a pass leave a tombstone that is swept when no pass runs.
+    std::vector<std::unique_ptr<Hook>> hooks_;
     int nextHookKey_ = 1;
+    int hookPasses_ = 0;
+    bool hookTombstones_ = false;
 
     int constructionDepth_ = 0;
     bool inFrame_ = false;
