@@ -12,11 +12,21 @@
 #include <span>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer_group.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
 
 namespace engine {
+
+// How a 3D sound fades between minDistance (full) and maxDistance (silent).
+enum class AudioRolloffMode {
+    // Inverse distance (minDistance / distance, the way sound falls off in air), eased to reach
+    // silence at maxDistance: loud close by, a long quiet tail.
+    Logarithmic = 0,
+    // Straight line from full to silent.
+    Linear = 1,
+};
 
 struct AudioVoice {
     // Unique for the run; a restarted source gets a new voice.
@@ -41,9 +51,12 @@ struct AudioVoice {
     float spatialBlend = 0;
     float minDistance = 1;
     float maxDistance = 500;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    // -1 (left) .. 1 (right) for the flat part of the sound; the 3D part pans by where it is.
+    float panStereo = 0;
     Vector3 position;
     // The mixer group to play through; none for the master output.
-    Ref<Object> outputGroup;
+    Ref<AudioMixerGroup> outputGroup;
 };
 
 struct AudioListenerState {

@@ -55,27 +55,31 @@ ObjectPtr<AudioClip> AudioClip::Create(std::string_view name, int lengthSamples,
     clip->samples_ = lengthSamples;
     clip->channels_ = channels;
     clip->frequency_ = frequency;
-    clip->data_.assign(static_cast<size_t>(lengthSamples) * channels, 0.0f);
+    clip->data_->assign(static_cast<size_t>(lengthSamples) * channels, 0.0f);
     return clip;
 }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
-    if (data_.empty() || offsetSamples < 0 || offsetSamples >= samples_) return false;
-    const size_t total = data_.size();
+    const std::vector<float>& samples = *data_;
+    if (samples.empty() || offsetSamples < 0 || offsetSamples >= samples_) return false;
+    const size_t total = samples.size();
     size_t at = static_cast<size_t>(offsetSamples) * channels_;
     for (float& out : data) {
-        out = data_[at];
+        out = samples[at];
         if (++at == total) at = 0;
     }
     return true;
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
-    if (data_.empty() || offsetSamples < 0 || offsetSamples >= samples_) return false;
-    const size_t total = data_.size();
+    if (data_->empty() || offsetSamples < 0 || offsetSamples >= samples_) return false;
+    // A device thread may be reading the shared samples: write to a copy of our own.
+    if (data_.use_count() > 1) data_ = std::make_shared<std::vector<float>>(*data_);
+    std::vector<float>& samples = *data_;
+    const size_t total = samples.size();
     size_t at = static_cast<size_t>(offsetSamples) * channels_;
     for (float in : data) {
-        data_[at] = in;
+        samples[at] = in;
         if (++at == total) at = 0;
     }
     return true;
@@ -148,8 +152,8 @@ ObjectPtr<AudioClip> AudioClip::LoadWavFromMemory(std::span<const uint8_t> bytes
     clip->frequency_ = spec.freq;
     const size_t frameBytes = sizeof(float) * spec.channels;
     clip->samples_ = static_cast<int>(converted.size() / frameBytes);
-    clip->data_.resize(static_cast<size_t>(clip->samples_) * spec.channels);
-    std::memcpy(clip->data_.data(), converted.data(), clip->data_.size() * sizeof(float));
+    clip->data_->resize(static_cast<size_t>(clip->samples_) * spec.channels);
+    std::memcpy(clip->data_->data(), converted.data(), clip->data_->size() * sizeof(float));
     return clip;
 }
 

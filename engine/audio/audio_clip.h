@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +40,10 @@ public:
     bool GetData(std::span<float> data, int offsetSamples) const;
     bool SetData(std::span<const float> data, int offsetSamples);
     // All samples, interleaved: what a mixer reads.
-    const std::vector<float>& sampleData() const noexcept { return data_; }
+    const std::vector<float>& sampleData() const noexcept { return *data_; }
+    // The same samples, shared: a device thread keeps them alive and readable while the game
+    // goes on (SetData then writes to a copy).
+    std::shared_ptr<const std::vector<float>> sharedSampleData() const noexcept { return data_; }
 
     // Decodes a WAV file (PCM 8/16/24/32-bit, float, ADPCM, A-law, mu-law); none with a message
     // when it cannot.
@@ -47,7 +51,7 @@ public:
     static ObjectPtr<AudioClip> LoadWavFromMemory(std::span<const uint8_t> bytes, std::string& error);
 
 private:
-    std::vector<float> data_;
+    std::shared_ptr<std::vector<float>> data_ = std::make_shared<std::vector<float>>();
     int samples_ = 0;
     int channels_ = 0;
     int frequency_ = 0;

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer_group.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -18,7 +20,7 @@ class AudioSource : public Behaviour {
 public:
     Ref<AudioClip> clip;
     // The mixer group to play through; none for the master output.
-    Ref<Object> outputAudioMixerGroup;
+    Ref<AudioMixerGroup> outputAudioMixerGroup;
     bool mute = false;
     // Plays the clip whenever the source becomes enabled and active.
     bool playOnAwake = true;
@@ -27,8 +29,12 @@ public:
     float volume = 1;
     // -3..3: speed (and direction) of playback.
     float pitch = 1;
+    // -1 (left) .. 1 (right): balance of the flat (2D) part of the sound.
+    float panStereo = 0;
     // 0 plays flat (2D), 1 fully placed at this object (3D).
     float spatialBlend = 0;
+    // 3D sound is at full volume up to minDistance from the listener and silent from maxDistance on.
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     float minDistance = 1;
     float maxDistance = 500;
 
@@ -41,7 +47,9 @@ public:
         v("loop", loop);
         v("volume", volume);
         v("pitch", pitch);
+        v("panStereo", panStereo);
         v("spatialBlend", spatialBlend);
+        v("rolloffMode", rolloffMode);
         v("minDistance", minDistance);
         v("maxDistance", maxDistance);
     }

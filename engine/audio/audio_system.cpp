@@ -153,6 +153,9 @@ void AudioWorld::Sync(SourceVoice& voice) const {
     voice.spatialBlend = Mathf::Clamp01(source->spatialBlend);
     voice.minDistance = std::max(0.0f, source->minDistance);
     voice.maxDistance = std::max(voice.minDistance, source->maxDistance);
+    voice.rolloffMode = source->rolloffMode == AudioRolloffMode::Linear ? AudioRolloffMode::Linear
+                                                                         : AudioRolloffMode::Logarithmic;
+    voice.panStereo = Mathf::Clamp(source->panStereo, -1.0f, 1.0f);
     voice.position = source->transform()->position();
     voice.outputGroup = source->outputAudioMixerGroup;
 }
