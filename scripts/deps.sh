@@ -10,6 +10,7 @@ packages=(
   libbullet-dev librecast-dev libstb-dev
   locales fonts-dejavu-core
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev xvfb xauth
+  libmuparser-dev
 )
 
 missing=()
