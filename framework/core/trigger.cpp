@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/serialization/instantiate.h"
+#include "framework/core/event_system/event_system_manager.h"
 #include "framework/core/hooks.h"
 
 namespace Orvane::Core {
@@ -38,6 +39,9 @@ C* CopyOfTemplate(C* component, const engine::Transform* at) {
 }  // namespace
 
 void Trigger::Awake() {
+    // Pointer igniters receive their events through this service.
+    EventSystemManager::Instance();
+
     // Scene files list igniters without an authoring tool to set them up.
     for (auto& [key, igniter] : igniters)
         if (Igniter* ig = igniter.Get(); ig && !ig->trigger) ig->Setup(this);
