@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--scene", play.scene, "scene of the build list to start with");
     playCmd->add_flag("--headless", play.headless, "no window");
     playCmd->add_flag("--autoplay", play.autoplay, "a bot plays and reports each wave");
-    playCmd->add_option("--seconds", play.seconds, "game seconds to run headless")->check(CLI::PositiveNumber);
+    auto* secondsOpt = playCmd->add_option("--seconds", play.seconds, "seconds to run headless (autoplay: 900 by default, and it ends at the outcome)")->check(CLI::PositiveNumber);
+    playCmd->add_option("--dt", play.dt, "frame time in seconds, headless")->check(CLI::PositiveNumber);
     playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
     playCmd->add_option("--screenshot", play.screenshot, "draw off screen and write the last frame to this PNG");
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("--screenshot", run.screenshot, "draw off screen at 1280x720 and write the last frame to this PNG");
 
     CLI11_PARSE(app, argc, argv);
+    // A level lasts a few minutes; the bot stops at its outcome anyway.
+    if (play.autoplay && secondsOpt->count() == 0) play.seconds = busdefense::PlayOptions::AUTOPLAY_SECONDS;
     if (*runCmd) return busdefense::RunScene(run);
     return busdefense::Play(play);
 }

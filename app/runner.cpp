@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/autoplay.h"
 #include "app/window.h"
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include "engine/assets/build_list.h"
 #include "engine/assets/data_folder.h"
 #include "engine/assets/player_prefs.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -138,9 +141,18 @@ int Play(const PlayOptions& options) {
     PlayerPrefs::Open(dataDir);
     CloudSaveClient::SetFolder(options.cloudDir ? fs::path(*options.cloudDir) : CloudSaveClient::DefaultFolderFor(dataDir));
     int status = 0;
+    // Headless play reads a simulated input, which the autoplay bot taps on.
+    const bool windowed = options.screenshot.empty() && !options.headless && DisplayAvailable();
+    SimulatedInput simulated;
+    std::optional<Autoplay> bot;
+    if (!windowed) Input::SetBackend(&simulated);
+    if (options.autoplay) bot.emplace(windowed ? nullptr : &simulated);
     {
         Engine engine;
-        engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::unscaledDeltaTime()); });
+        engine.AddPhaseHook(FramePhase::Input, [&bot] {
+            if (bot) bot->Frame();
+            Input::BeginFrame(Time::unscaledDeltaTime());
+        });
         engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
         auto list = LoadBuildList(true);
@@ -157,22 +169,36 @@ int Play(const PlayOptions& options) {
                 status = 3;
             } else {
                 int frames = options.frames > 0 ? options.frames : 1;
-                for (int i = 0; i < frames; ++i) engine.Step(options.dt);
+                for (int i = 0; i < frames && !(bot && bot->finished()); ++i) engine.Step(options.dt);
                 if (!capture.Write(options.screenshot, error)) {
                     Debug::LogError("cannot write the screenshot: " + error);
                     status = 3;
                 }
             }
-        } else if (!options.headless && DisplayAvailable()) {
+        } else if (windowed) {
             WindowOptions window;
             window.mouseAsTouch = options.mouseAsTouch;
+            if (bot) window.stop = [&bot] { return bot->finished(); };
+            // Sound only in a window: without a device it plays silently after one warning.
+            std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::Open();
+            AudioSystem::SetBackend(audio.get());
             status = RunWindowed(engine, window);
+            AudioSystem::SetBackend(nullptr);
+            if (bot && status == 0) {
+                bot->TimeUp();  // closed before an outcome
+                status = bot->exitCode();
+            }
         } else {
             int frames = static_cast<int>(options.seconds / options.dt);
-            for (int i = 0; i < frames; ++i) engine.Step(options.dt);
+            for (int i = 0; i < frames && !(bot && bot->finished()); ++i) engine.Step(options.dt);
+            if (bot) {
+                bot->TimeUp();
+                status = bot->exitCode();
+            }
         }
         engine.Quit();
     }
+    Input::SetBackend(nullptr);
     PlayerPrefs::Close();
     CloudSaveClient::SetFolder({});
     SceneManager::SetSource(nullptr);

@@ -23,7 +23,8 @@ struct PlayOptions {
     std::string scene;
     bool headless = false;
     bool autoplay = false;
-    double seconds = 120;
+    static constexpr double AUTOPLAY_SECONDS = 900;
+    double seconds = 120;  // headless; autoplay stops earlier at the level's outcome
     std::string screenshot;  // with frames: draw off screen and write the last frame as a PNG
     int frames = 0;
     bool mouseAsTouch = false;

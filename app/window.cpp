@@ -53,6 +53,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
         window->Present();
         elapsed += dt;
         if (options.seconds > 0 && elapsed >= options.seconds) break;
+        if (options.stop && options.stop()) break;
         // Vertical sync paces the swap; without it, sleep off the rest of the frame's time.
         if (!window->vsync()) {
             auto spent = Clock::now() - start;

@@ -2,6 +2,7 @@
 // pacing, and the PNG screenshots of `play --screenshot` and `run --screenshot`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ struct WindowOptions {
     double maxFrameTime = 0.1;
     // Without vertical sync, frames are paced to this rate.
     int maxFps = 60;
+    // Asked after every frame; true closes the window (the autoplay bot has an outcome, say).
+    std::function<bool()> stop;
 };
 
 // Whether a window can be opened here (a display answers).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_registry.h"
@@ -223,13 +224,19 @@ TEST(GameVariablesDatabase, DefinesEveryProgressValueAsANumber) {
     DatabaseVariables* database = DatabaseVariables::Load();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    // The level's running state (bus health, wave number) starts afresh with every level; every other
+    // global is progress and goes into the save: the 168 values the cloud mirrors and the level's prices,
+    // reward and bus health at full repair.
+    const std::set<std::string> perLevel = {"Bus-Life", "Wave"};
     std::map<std::string, float> globals;
     for (const SOVariable& reference : database->GetGlobalVariables()->references) {
         EXPECT_EQ(reference.variable.dataType(), DataType::Number) << reference.variable.name;
-        EXPECT_TRUE(reference.variable.save) << reference.variable.name;
+        EXPECT_EQ(reference.variable.save, !perLevel.count(reference.variable.name)) << reference.variable.name;
         EXPECT_TRUE(globals.emplace(reference.variable.name, reference.variable.varNum.value).second) << reference.variable.name;
     }
-    EXPECT_EQ(globals.size(), 168u);
+    EXPECT_EQ(globals.size(), 168u + 6u);
+    for (const char* level : {"Bus-Life", "Wave", "Bus-LifeMax", "Price-Cannon", "Price-Gun", "Reward-Money"})
+        EXPECT_TRUE(globals.count(level)) << level;
     const std::pair<const char*, float> samples[] = {
         {"Language", 1},          {"Money", 200},           {"Bank", 1000},           {"MoneyBase", 100},
         {"NmeLife", 150},         {"Dammage-Biker", 100},   {"Teen_Male-Unlock", 1},  {"GRADE-ADD", 1},
