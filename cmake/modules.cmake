@@ -2,6 +2,34 @@
 # CMake edit; CONFIGURE_DEPENDS re-globs on every build.
 set(BUSDEFENSE_WARNINGS -Wall -Wextra -Wpedantic)
 
+# Heavy headers that most files include, compiled once per target: this halves the front-end
+# time of a full build.
+option(BUSDEFENSE_PCH "Precompile the common library headers" ON)
+set(BUSDEFENSE_PCH_HEADERS <algorithm> <functional> <map> <memory> <optional> <string> <unordered_map>
+                           <vector> <nlohmann/json.hpp>)
+
+# One precompiled header for all libraries and one for all test programs (same flags in each group),
+# so that it is compiled twice per build, not once per target.
+function(busdefense_pch target group)
+  if(NOT BUSDEFENSE_PCH)
+    return()
+  endif()
+  set(host busdefense_pch_${group})
+  if(NOT TARGET ${host})
+    set(src ${PROJECT_BINARY_DIR}/${host}.cpp)
+    file(WRITE ${src} "")
+    add_library(${host} OBJECT ${src})
+    target_compile_options(${host} PRIVATE ${BUSDEFENSE_WARNINGS})
+    if(group STREQUAL "tests")
+      target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(${host} PRIVATE ${BUSDEFENSE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    else()
+      target_precompile_headers(${host} PRIVATE ${BUSDEFENSE_PCH_HEADERS})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
 function(busdefense_module target dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -15,6 +43,7 @@ function(busdefense_module target dir)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${BUSDEFENSE_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  busdefense_pch(${target} modules)
 endfunction()
 
 # Components register their types from static initialisers, so whole archives are linked
@@ -41,6 +70,7 @@ function(busdefense_tests target dir)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   busdefense_link_modules(${target} ${ARG_MODULES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  busdefense_pch(${target} tests)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "BUSDEFENSE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
