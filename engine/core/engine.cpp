@@ -418,6 +418,13 @@ std::vector<Scene*> Engine::LoadedScenes(bool includePersistent) const {
 }
 
 void Engine::DestroyScene(Scene* scene) {
+    // Cleared when done: Quit tears the scenes down but keeps them until the engine goes.
+    struct UnloadingScope {
+        Scene* scene;
+        bool previous;
+        ~UnloadingScope() { scene->unloading_ = previous; }
+    } unloading{scene, scene->unloading_};
+    scene->unloading_ = true;
     auto roots = scene->GetRootGameObjects();
     for (GameObject* go : roots)
         if (!go->IsDestroyed() && !go->IsBeingDestroyed()) {

@@ -30,6 +30,10 @@ public:
     bool isPersistent() const noexcept { return persistent_; }
     // The engine's store of loaded templates: never active, never updated, not searched.
     bool isTemplateStore() const noexcept { return templateStore_; }
+    // True while the scene's objects are being destroyed because the scene itself goes away
+    // (unloaded, replaced by a single-mode load, or torn down with the engine), so that their
+    // OnDestroy can tell leaving a scene from being destroyed by the game.
+    bool isUnloading() const noexcept { return unloading_; }
 
     std::vector<GameObject*> GetRootGameObjects() const;
     int rootCount() const noexcept { return static_cast<int>(roots_.size()) - rootHoles_; }
@@ -55,6 +59,7 @@ private:
     bool loaded_ = false;
     bool persistent_ = false;
     bool templateStore_ = false;
+    bool unloading_ = false;
     void Compact();
 
     std::vector<ObjectPtr<GameObject>> objects_;  // holes (none) until the end of the frame

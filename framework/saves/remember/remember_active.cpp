@@ -17,9 +17,7 @@ std::string RememberActive::StateName(State value) {
     return "Unknown";
 }
 
-void RememberActive::Awake() {
-    RememberBase::Awake();
-    if (!IsPlaying()) return;
+void RememberActive::OnPrepare() {
     defaultState = gameObject()->activeSelf();
     FollowActiveSelf();
 }

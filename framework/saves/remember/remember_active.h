@@ -28,7 +28,6 @@ public:
     bool defaultState = true;
     State state = State::Active;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroyGID() override;
@@ -39,6 +38,9 @@ public:
     void OnLoad(const std::shared_ptr<SaveRecord>& record) override;
 
     static std::string StateName(State state);
+
+protected:
+    void OnPrepare() override;
 
 private:
     void FollowActiveSelf();

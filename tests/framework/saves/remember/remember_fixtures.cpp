@@ -7,15 +7,22 @@ using Orvane::Core::RememberActive;
 using Orvane::Core::RememberTransform;
 using Orvane::Core::SaveLoadManager;
 
-void RememberTest::LoadLevel(const std::string& name) {
-    engine::SceneManager::RegisterScene(name, [](engine::Scene& scene) {
+void RememberTest::LoadLevel(const std::string& name, std::function<void(engine::Scene&)> more) {
+    engine::SceneManager::RegisterScene(name, [more](engine::Scene& scene) {
         engine::GameObject::CreateIn(&scene, "Crate")->AddComponent<RememberActive>()->gid = CRATE_GID;
         engine::GameObject::CreateIn(&scene, "Barrel")->AddComponent<RememberActive>()->gid = BARREL_GID;
         engine::GameObject::CreateIn(&scene, "Box")->AddComponent<RememberTransform>()->gid = BOX_GID;
+        if (more) more(scene);
     });
     SaveLoadManager::InitializeOnLoad();
     ASSERT_TRUE(engine.LoadSceneNow(name));
     Step();
+}
+
+engine::GameObject* RememberTest::AddHidden(engine::Scene& scene, const std::string& name) {
+    engine::GameObject* go = engine::GameObject::CreateIn(&scene, name, false);
+    go->AddComponent<RememberActive>()->gid = HIDDEN_GID;
+    return go;
 }
 
 engine::GameObject* RememberTest::FindObject(const std::string& name) {

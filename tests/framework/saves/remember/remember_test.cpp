@@ -1,11 +1,13 @@
 // Tests of the remembered objects: active state and transform through saves, scene reloads and
-// loads, the stored records, and the loads they must ignore.
+// loads, the stored records, the loads they must ignore, scenes left additively and objects
+// authored inactive.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/core/format.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/transform.h"
 #include "tests/framework/saves/remember/remember_fixtures.h"
@@ -198,6 +200,132 @@ TEST_F(RememberTest, RecordsOfTheWrongClassAndDestroyedComponentsAreIgnored) {
     transform->OnLoad(moved);
     EXPECT_TRUE(active->isDestroyed);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// ---- leaving scenes, and objects authored inactive ----------------------------------------------
+
+constexpr const char* LAMP_GID = "4abc9e5d-6f7b-4c9d-8edf-4a5b6c7d8e9f";
+constexpr const char* SHELF_GID = "5bcdaf6e-7a8c-4dae-9fea-5b6c7d8e9fa0";
+
+std::string Stored(const saves_fixtures::fs::path& database, int profile, const char* gid) {
+    return saves_fixtures::StoredValue(database, engine::Format("gamedata:{0:D2}:{1}", profile, gid));
+}
+
+TEST_F(RememberTest, LeavingAnAdditiveSceneIsNotADestructionAndTheNextVisitKeepsTheState) {
+    LoadLevel("RememberMainLevel");
+    engine::SceneManager::RegisterScene("RememberSideLevel", [](engine::Scene& scene) {
+        engine::GameObject::CreateIn(&scene, "Lamp")->AddComponent<RememberActive>()->gid = LAMP_GID;
+    });
+    const auto visitSide = [&] {
+        StepCalling([] { engine::SceneManager::LoadScene("RememberSideLevel", engine::LoadSceneMode::Additive); });
+        Step();
+    };
+    visitSide();
+    ASSERT_NE(FindObject("Lamp"), nullptr);
+    FindObject("Lamp")->SetActive(false);
+    StepCalling([] { engine::SceneManager::UnloadSceneAsync("RememberSideLevel"); });
+    ASSERT_EQ(FindObject("Lamp"), nullptr);
+
+    Manager()->Save(1);
+    Step();
+    EXPECT_EQ(Stored(Database(), 1, LAMP_GID), R"({"state":1})");
+
+    visitSide();
+    engine::GameObject* lamp = FindObject("Lamp");
+    ASSERT_NE(lamp, nullptr) << "the next visit must not destroy it";
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_FALSE(Logged(log, "On Load State Active: Destroyed"));
+}
+
+TEST_F(RememberTest, AnObjectAuthoredInactiveTakesPartInSavesAndLoadsBeforeItWakes) {
+    SetSaveScenes(false);
+    const auto hiddenWithShelf = [](engine::Scene& scene) {
+        engine::GameObject* hidden = AddHidden(scene);
+        engine::GameObject* shelf = engine::GameObject::CreateIn(&scene, "Shelf");
+        shelf->transform()->SetParent(hidden->transform());
+        shelf->AddComponent<RememberTransform>()->gid = SHELF_GID;
+    };
+    LoadLevel("RememberHiddenLevel", hiddenWithShelf);
+    engine::GameObject* hidden = FindObject("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    auto* remember = hidden->GetComponent<RememberActive>();
+    EXPECT_FALSE(remember->hasAwoken()) << "registering must not run Awake early";
+    EXPECT_TRUE(remember->isRegistered());
+    EXPECT_FALSE(remember->defaultState);
+
+    FindObject("Shelf")->transform()->SetPosition(engine::Vector3(4, 0, 0));
+    Manager()->Save(1);
+    Step();
+    EXPECT_EQ(Stored(Database(), 1, HIDDEN_GID), R"({"state":1})");
+    EXPECT_NE(Stored(Database(), 1, SHELF_GID), "");
+
+    // The record the save kept is not handed over again when the object wakes and starts.
+    hidden->SetActive(true);
+    Step();
+    EXPECT_TRUE(hidden->activeSelf());
+    EXPECT_FALSE(remember->defaultState);
+    Manager()->Save(2);
+    Step();
+    EXPECT_EQ(Stored(Database(), 2, HIDDEN_GID), R"({"state":0})");
+
+    // A new run: the reloaded copy is inactive again until a load says otherwise.
+    engine::Object::DestroyImmediate(Manager()->gameObject());
+    SaveLoadManager::ResetStaticState();
+    ReloadScene("RememberHiddenLevel");
+    hidden = FindObject("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->activeSelf());
+
+    ASSERT_TRUE(LoadAndWait(1));
+    EXPECT_FALSE(hidden->activeSelf());
+    EXPECT_LT((FindObject("Shelf")->transform()->position() - engine::Vector3(4, 0, 0)).magnitude(), 1e-4f)
+        << "loaded while its object still sleeps";
+    ASSERT_TRUE(LoadAndWait(2));
+    EXPECT_TRUE(hidden->activeSelf());
+    // Nothing stored for profile 4: the reset goes back to the state at creation, which the
+    // Awake run by the load's activation did not take again.
+    ASSERT_TRUE(LoadAndWait(4));
+    EXPECT_FALSE(hidden->activeSelf());
+}
+
+TEST_F(RememberTest, AnObjectAuthoredInactiveActivatedAndSavedComesBackActiveAfterAReload) {
+    LoadLevel("RememberHiddenReloadLevel", [](engine::Scene& scene) { AddHidden(scene); });
+    FindObject("Hidden")->SetActive(true);
+    Step();
+    Manager()->Save(1);
+    Step();
+
+    ReloadScene("RememberHiddenReloadLevel");
+    ASSERT_NE(FindObject("Hidden"), nullptr);
+    EXPECT_TRUE(FindObject("Hidden")->activeSelf()) << "the state it left with is handed to the new copy";
+    ASSERT_TRUE(LoadAndWait(1));  // restores the saved scene: yet another fresh copy
+    ASSERT_NE(FindObject("Hidden"), nullptr);
+    EXPECT_TRUE(FindObject("Hidden")->activeSelf());
+}
+
+TEST_F(RememberTest, AnObjectThatNeverWokeIsRecordedDestroyedOnlyWhenTheGameDestroysIt) {
+    struct Case {
+        const char* level;
+        const char* gid;
+        bool destroyedByGame;
+        const char* stored;
+    };
+    SetSaveScenes(false);
+    engine::SceneManager::RegisterScene("RememberElsewhere", [](engine::Scene& scene) { engine::GameObject::CreateIn(&scene, "Elsewhere"); });
+    for (const Case& c : {Case{"RememberSleeperDestroyed", LAMP_GID, true, R"({"state":2})"},
+                          Case{"RememberSleeperLeft", HIDDEN_GID, false, R"({"state":1})"}}) {
+        SCOPED_TRACE(c.level);
+        LoadLevel(c.level, [gid = c.gid](engine::Scene& scene) { AddHidden(scene)->GetComponent<RememberActive>()->gid = gid; });
+        if (c.destroyedByGame) {
+            engine::Object::Destroy(FindObject("Hidden"));
+            Step();
+        } else {
+            ReloadScene("RememberElsewhere");
+        }
+        Manager()->Save(1);
+        Step();
+        EXPECT_EQ(Stored(Database(), 1, c.gid), c.stored);
+    }
 }
 
 }  // namespace
