@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "framework/core/event_system/event_system_manager.h"
 #include "framework/core/hooks.h"
+#include "framework/core/igniters/igniter_support.h"
 #include "framework/core/trigger.h"
 
 namespace Orvane::Core {
@@ -96,7 +97,7 @@ void IgniterCursorRaycast::Update() {
     if (!engine::Physics::Raycast(ray, hitBuffer[0])) return;
     const engine::Collider* collider = hitBuffer[0].collider;
     if (!collider || collider->gameObject() != gameObject()) return;
-    storeCollider.Set(engine::Value(gameObject()), gameObject());
+    IgniterSupport::WriteStore(storeCollider, engine::Value(gameObject()), gameObject(), *this, "storeCollider");
     ExecuteTrigger(gameObject());
 }
 
@@ -153,7 +154,8 @@ void IgniterOnMouseExitUI::OnPointerExit(engine::PointerEventData&) { ExecuteTri
 void IgniterRaycastMousePosition::Start() { WakeEventSystem(); }
 void IgniterRaycastMousePosition::OnPointerClick(engine::PointerEventData& eventData) {
     if (eventData.button != mouseButton) return;
-    storeWorldPosition.Set(engine::Value(eventData.pointerCurrentRaycast.worldPosition), gameObject());
+    IgniterSupport::WriteStore(storeWorldPosition, engine::Value(eventData.pointerCurrentRaycast.worldPosition), gameObject(),
+                               *this, "storeWorldPosition");
     ExecuteTrigger();
 }
 

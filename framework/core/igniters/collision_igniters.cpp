@@ -31,7 +31,7 @@ void IgniterCollisionEnter::OnCollisionEnter(const engine::Collision& collision)
 
 void IgniterCollisionEnterTag::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = OtherObject(collision);
-    if (IgniterSupport::MatchesTag(withTag, other)) Fire(other);
+    if (IgniterSupport::CarriesTag(withTag, other)) Fire(other);
 }
 
 void IgniterCollisionExit::OnCollisionExit(const engine::Collision& collision) {
@@ -41,7 +41,7 @@ void IgniterCollisionExit::OnCollisionExit(const engine::Collision& collision) {
 
 void IgniterCollisionExitTag::OnCollisionExit(const engine::Collision& collision) {
     engine::GameObject* other = OtherObject(collision);
-    if (IgniterSupport::MatchesTag(withTag, other)) Fire(other);
+    if (IgniterSupport::CarriesTag(withTag, other)) Fire(other);
 }
 
 }  // namespace Orvane::Core

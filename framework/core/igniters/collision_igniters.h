@@ -42,7 +42,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
-// An empty tag lets every object through.
+// An empty tag matches no object (every object carries a tag).
 class IgniterCollisionEnterTag : public CollisionIgniter {
     ENGINE_OBJECT(IgniterCollisionEnterTag, CollisionIgniter)
 public:
@@ -75,7 +75,7 @@ public:
     void OnCollisionExit(const engine::Collision& collision) override;
 };
 
-// An empty tag lets every object through.
+// An empty tag matches no object (every object carries a tag).
 class IgniterCollisionExitTag : public CollisionIgniter {
     ENGINE_OBJECT(IgniterCollisionExitTag, CollisionIgniter)
 public:

@@ -33,6 +33,8 @@ bool MatchesTag(std::string_view tag, const engine::GameObject* other) {
     return other && (tag.empty() || other->CompareTag(tag));
 }
 
+bool CarriesTag(std::string_view tag, const engine::GameObject* other) { return other && other->CompareTag(tag); }
+
 void EnsureKinematicBody(engine::GameObject* go) {
     if (!go || go->GetComponent<engine::CharacterController>()) return;
     for (engine::Transform* t = go->transform(); t; t = t->parent())

@@ -22,6 +22,10 @@ bool MatchesCollider(const engine::Ref<engine::Collider>& filter, const engine::
 // An empty tag matches every object.
 bool MatchesTag(std::string_view tag, const engine::GameObject* other);
 
+// The object carries exactly this tag: every object has one ("Untagged" by default), so an
+// empty tag matches none.
+bool CarriesTag(std::string_view tag, const engine::GameObject* other);
+
 // Adds a kinematic body unless the object, or a body it belongs to, already has one, or it is
 // a character controller: the engine reports a volume only when one side has a body.
 void EnsureKinematicBody(engine::GameObject* go);

@@ -89,7 +89,7 @@ void IgniterTriggerEnterTag::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* go = other.gameObject();
     WriteStore(storeSelf, engine::Value(gameObject()), gameObject(), *this, "storeSelf");
     WriteStore(storeCollider, engine::Value(go), gameObject(), *this, "storeCollider");
-    if (MatchesTag(objectWithTag, go)) ExecuteTrigger(go);
+    if (IgniterSupport::CarriesTag(objectWithTag, go)) ExecuteTrigger(go);
 }
 
 void IgniterTriggerExit::OnTriggerExit(engine::Collider& other) {

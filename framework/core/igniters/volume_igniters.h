@@ -99,7 +99,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 
-// The stores are written before the tag test. An empty tag lets every object through.
+// The stores are written before the tag test. Unlike the exit one, an empty tag matches no
+// object (none carries it).
 class IgniterTriggerEnterTag : public VolumeIgniter {
     ENGINE_OBJECT(IgniterTriggerEnterTag, VolumeIgniter)
 public:

@@ -230,4 +230,34 @@ TEST_F(PointerIgnitersTest, RaycastMousePositionStoresTheHitPointBeforeFiring) {
     EXPECT_NEAR(seen.z, -0.5f, 1e-3f);  // the face toward the camera
 }
 
+// A store aimed at a variable of another kind is reported, naming the field, and the trigger
+// still fires, as with every other igniter's stores.
+TEST_F(PointerIgnitersTest, AStoreOfTheWrongKindIsReportedAndTheIgniterStillFires) {
+    AddGlobal("Count", DataType::Number, 0.0f);
+    struct Case {
+        const char* field;
+        std::function<void(GameObject*)> arm;
+    };
+    const std::vector<Case> cases = {
+        {"storeCollider", [this](GameObject* box) { Arm<IgniterCursorRaycast>(box)->storeCollider.global.name = "Count"; }},
+        {"storeWorldPosition",
+         [this](GameObject* box) { Arm<IgniterRaycastMousePosition>(box)->storeWorldPosition.global.name = "Count"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        fired.clear();
+        log.Clear();
+        GameObject* box = MakeBox("Box", {0, 0, 0}, true);
+        c.arm(box);
+        Step();
+        Click(CENTRE);
+        EXPECT_EQ(fired, Strings{"Box>Box"});
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string(c.field) + " 'Count'"));
+        EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
+        EXPECT_FLOAT_EQ(VariablesManager::GetGlobal("Count").AsFloat(), 0.0f);
+        engine::Object::DestroyImmediate(box);
+        MoveTo(AWAY);
+    }
+}
+
 }  // namespace

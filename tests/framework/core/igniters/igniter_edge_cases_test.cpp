@@ -3,6 +3,7 @@
 // igniter, the body volumes need, and igniters authored in a scene file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/serialization/scene_file.h"
 #include "framework/core/event_dispatch_manager.h"
 #include "framework/core/igniters/character_igniters.h"
+#include "framework/core/igniters/collision_igniters.h"
 #include "framework/core/igniters/igniter_event_receive.h"
 #include "framework/core/igniters/igniter_variable.h"
 #include "framework/core/igniters/input_igniters.h"
@@ -213,6 +215,52 @@ TEST_F(IgnitersTest, ExitStoresAreWrittenOnlyWhenItFires) {
     Frames(3);
     EXPECT_EQ(fired, Objects{enemy});
     EXPECT_EQ(GlobalObject("Other"), enemy);
+}
+
+// Only the volume exit-tag igniter reads an empty tag as "any object"; the others compare it,
+// and no object carries an empty tag.
+TEST_F(IgnitersTest, AnEmptyTagMeansAnyObjectOnlyForTheVolumeExit) {
+    // A ball passing through the volume, or falling onto the floor and taken away.
+    auto passThrough = [this] {
+        GameObject* ball = KinematicBall("Visitor", {0, 0, 0});
+        Frames(3);
+        ball->transform()->SetPosition({10, 0, 0});
+        Frames(3);
+        return ball;
+    };
+    auto landAndLeave = [this] {
+        GameObject* ball = FallingBall("Visitor", {0, 0.5f, 0});
+        Frames(40);
+        auto* body = ball->GetComponent<engine::Rigidbody>();
+        body->SetPosition({100, 0, 0});
+        body->SetVelocity({});
+        Frames(3);
+        return ball;
+    };
+    auto rig = [this]<class T>(bool volume) {
+        return Rig<T>("Own", [volume](T& i) { volume ? MakeVolume(i.gameObject()) : MakeFloor(i.gameObject()); })->gameObject();
+    };
+    struct Case {
+        const char* name;
+        std::function<GameObject*()> rig;
+        std::function<GameObject*()> visit;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"volume enter", [&] { return rig.operator()<IgniterTriggerEnterTag>(true); }, passThrough, false},
+        {"volume exit", [&] { return rig.operator()<IgniterTriggerExitTag>(true); }, passThrough, true},
+        {"collision enter", [&] { return rig.operator()<IgniterCollisionEnterTag>(false); }, landAndLeave, false},
+        {"collision exit", [&] { return rig.operator()<IgniterCollisionExitTag>(false); }, landAndLeave, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired.clear();
+        GameObject* own = c.rig();
+        GameObject* visitor = c.visit();
+        EXPECT_EQ(fired, c.fires ? Objects{visitor} : Objects{});
+        engine::Object::DestroyImmediate(visitor);
+        engine::Object::DestroyImmediate(own);
+    }
 }
 
 TEST_F(IgnitersTest, JumpAndLandListenersEndWithTheIgniters) {
