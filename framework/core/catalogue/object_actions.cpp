@@ -1,6 +1,8 @@
 // Object and component actions.
 #include "framework/core/catalogue/object_actions.h"
 
+#include <string_view>
+
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -62,10 +64,26 @@ bool ActionAddComponent::InstantExecute(engine::GameObject* invoker, const Actio
     return true;
 }
 
+namespace {
+
+// By type name, so the check needs none of the modules that define them.
+bool IsSwitchable(const engine::Component* component) {
+    static constexpr std::string_view ENGINE_OWN[] = {
+        "Camera", "Light", "AudioListener", "Rigidbody", "ConfigurableJoint", "NavMeshAgent", "Canvas", "CanvasGroup",
+    };
+    for (const engine::TypeInfo* type = &component->GetType(); type; type = type->Base())
+        for (std::string_view name : ENGINE_OWN)
+            if (type->FullName() == name) return false;
+    return true;
+}
+
+}  // namespace
+
 bool ActionEnableComponent::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
     if (componentName.empty()) return true;
     engine::Component* component = FindComponentByName(target.GetGameObject(invoker), componentName);
-    if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component)) behaviour->SetEnabled(enable.GetValue(invoker));
+    auto* behaviour = dynamic_cast<engine::Behaviour*>(component);
+    if (behaviour && IsSwitchable(behaviour)) behaviour->SetEnabled(enable.GetValue(invoker));
     return true;
 }
 

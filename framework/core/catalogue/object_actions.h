@@ -107,8 +107,9 @@ public:
     bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
 };
 
-// Every kind the catalogue may switch (renderers, colliders, animators, audio sources, scripts)
-// is a behaviour here; components without an enabled state are left alone.
+// Switches renderers, colliders, animators, audio sources and script components, which are all
+// behaviours here. The engine's other behaviours (cameras, lights, listeners, bodies, joints,
+// navigation agents, canvases) are left alone, as are components without an enabled state.
 class ActionEnableComponent : public IAction {
     ENGINE_OBJECT(ActionEnableComponent, IAction)
 public:

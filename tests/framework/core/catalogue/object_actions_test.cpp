@@ -13,6 +13,8 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/screen.h"
 #include "framework/core/catalogue/debug_actions.h"
 #include "framework/core/catalogue/object_actions.h"
@@ -148,6 +150,34 @@ TEST_F(ObjectActionsTest, AddAndEnableComponentsByName) {
     enable->enable.value = false;
     Run(enable);
     EXPECT_TRUE(go->GetComponent<Receiver>()->enabled());
+}
+
+// Renderers, colliders and scripts are switched; the engine's other behaviours are not.
+TEST_F(ObjectActionsTest, EnableComponentSwitchesOnlyTheListedKinds) {
+    engine::GameObject* go = engine::GameObject::Create("Mixed");
+    struct Case {
+        std::string name;
+        engine::Behaviour* component;
+        bool switched;
+    };
+    const std::vector<Case> cases = {
+        {"BoxCollider", go->AddComponent<engine::BoxCollider>(), true},
+        {"MeshRenderer", go->AddComponent<engine::MeshRenderer>(), true},
+        {"Receiver", go->AddComponent<Receiver>(), true},
+        {"Camera", go->AddComponent<engine::Camera>(), false},
+        {"Light", go->AddComponent<engine::Light>(), false},
+        {"Rigidbody", go->AddComponent<engine::Rigidbody>(), false},
+    };
+    auto* enable = NewAction<ActionEnableComponent>();
+    enable->target.gameObject = go;
+    enable->enable.value = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.component, nullptr);
+        enable->componentName = c.name;
+        Run(enable);
+        EXPECT_EQ(c.component->enabled(), !c.switched);
+    }
 }
 
 TEST_F(ObjectActionsTest, SendMessageMethodsAndTriggerCallWhatTheyName) {
