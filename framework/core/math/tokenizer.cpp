@@ -99,6 +99,8 @@ bool Tokenizer::SkipUnicodeSpace() {
 }
 
 void Tokenizer::FailUnexpectedCharacter() const {
+    // Control characters and broken bytes are named rather than written: the message ends up
+    // on one log line.
     const std::string_view rest = text_.substr(tokenStart_);
     uint32_t codePoint = 0;
     const size_t length = Utf8Length(rest, codePoint);

@@ -9,6 +9,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/debug.h"
 #include "engine/core/format.h"
+#include "engine/core/math/mathf.h"
 #include "framework/saves/save_load_manager.h"
 #include "framework/saves/saves_data.h"
 
@@ -35,7 +36,8 @@ void GameProfileUI::OnDestroy() {
 int GameProfileUI::GetProfile() {
     const float value = profile.GetValue(gameObject());
     if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::lround(value));
+    // The engine's rounding: halves go to the even neighbour.
+    return engine::Mathf::RoundToInt(value);
 }
 
 void GameProfileUI::UpdateUI(int updateProfile) {

@@ -36,7 +36,7 @@ public:
     // not for this panel.
     void UpdateUI(int updateProfile);
 
-    // The shown profile: `profile` read for this object, to the nearest integer.
+    // The shown profile: `profile` read for this object, to the nearest integer (halves to even).
     int GetProfile();
 };
 

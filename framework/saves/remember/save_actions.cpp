@@ -41,6 +41,8 @@ engine::Routine ActionSaveGame::Execute(engine::GameObject*, const ActionArray&,
 // ---- ActionLoadGame -----------------------------------------------------------------------
 
 engine::Routine ActionLoadGame::Execute(engine::GameObject*, const ActionArray&, int) {
+    // The wait reads `complete` after the load may have taken this action's scene away.
+    const engine::ObjectPtr<ActionLoadGame> self(this);
     complete = false;
     engine::Ref<SaveLoadManager> manager(SaveLoadManager::Instance());
     if (SaveLoadManager* m = manager.Get()) {
@@ -57,10 +59,14 @@ engine::Routine ActionLoadGame::Execute(engine::GameObject*, const ActionArray&,
 
 bool ActionLoadLastGame::InstantExecute(engine::GameObject*, const ActionArray&, int) {
     SaveLoadManager* manager = SaveLoadManager::Instance();
-    return !manager || !manager->savesData || manager->savesData->GetLastSave() < 0;
+    if (manager && manager->savesData && manager->savesData->GetLastSave() >= 0) return false;
+    // Cleared as the routine would: this run has not loaded anything.
+    complete = false;
+    return true;
 }
 
 engine::Routine ActionLoadLastGame::Execute(engine::GameObject*, const ActionArray&, int) {
+    const engine::ObjectPtr<ActionLoadLastGame> self(this);
     complete = false;
     engine::Ref<SaveLoadManager> manager(SaveLoadManager::Instance());
     if (SaveLoadManager* m = manager.Get()) {

@@ -156,21 +156,25 @@ TEST(ExpressionEvaluatorTest, MalformedTextSaysWhatAndWhere) {
                 ADD_FAILURE() << "no error, tree=" << tree;
             } catch (const EvaluationError& e) {
                 EXPECT_EQ(e.reason(), c.reason);
+                EXPECT_STREQ(e.what(), c.reason);
                 EXPECT_EQ(e.position(), c.position);
             }
         }
     }
+    // The message is the bare reason; the place is told apart.
     try {
         ExpressionEvaluator::Evaluate("1 + a");
         ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Unexpected character: a at column 5 of \"1 + a\"");
+    } catch (const EvaluationError& e) {
+        EXPECT_STREQ(e.what(), "Unexpected character: a");
+        EXPECT_EQ(e.detail(), "Unexpected character: a at column 5 of \"1 + a\"");
     }
     try {
         ExpressionEvaluator::Evaluate("1\n+ a" + std::string(100, ' '));
         ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Unexpected character: a at column 5 of \"1\\x0A+ a" + std::string(59, ' ') + "...\"");
+    } catch (const EvaluationError& e) {
+        EXPECT_STREQ(e.what(), "Unexpected character: a");
+        EXPECT_EQ(e.detail(), "Unexpected character: a at column 5 of \"1\\x0A+ a" + std::string(59, ' ') + "...\"");
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/player_prefs.h"
 #include "engine/ui/text.h"
 #include "framework/core/actions.h"
+#include "framework/core/iactions_list.h"
 #include "framework/core/trigger.h"
 #include "framework/saves/remember/game_profile_ui.h"
 #include "framework/saves/remember/save_actions.h"
@@ -112,6 +114,34 @@ TEST_F(SaveActionsTest, LoadGameWaitsUntilTheLoadHasRestoredTheScenesAndTheObjec
     EXPECT_FALSE(crate->activeSelf()) << "the reloaded scene's crate got its record";
 }
 
+TEST_F(SaveActionsTest, LoadGameFromAListInTheSceneTheLoadReplacesEndsCleanly) {
+    // The usual case: a load button in the level. The load restores the saved scene, so the
+    // list and its action go away while the action waits.
+    bool loaded = false;
+    LoadLevel("ActionsLoadFromLevel", [](engine::Scene& scene) {
+        engine::GameObject* go = engine::GameObject::CreateIn(&scene, "LoadButton");
+        auto* load = go->AddComponent<ActionLoadGame>();
+        load->useCurrentProfile = false;
+        load->selectProfile = 2;
+        auto* list = go->AddComponent<Orvane::Core::IActionsList>();
+        list->actions.emplace_back(load);
+        go->AddComponent<Actions>()->actionsList = list;
+    });
+    Manager()->Save(2);
+    Step();
+    Manager()->onLoad.AddListener([&](int profile) { loaded = profile == 2; });
+    engine::GameObject* button = FindObject("LoadButton");
+    ASSERT_NE(button, nullptr);
+    engine::Ref<ActionLoadGame> action(button->GetComponent<ActionLoadGame>());
+    button->GetComponent<Actions>()->Execute();
+    for (int i = 0; i < 20 && SaveLoadManager::IsLoading(); ++i) Step();
+    Step(3);
+    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(SaveLoadManager::IsLoading());
+    EXPECT_FALSE(action) << "the old copy of the scene is gone";
+    EXPECT_NE(FindObject("LoadButton"), nullptr) << "the restored copy";
+}
+
 TEST_F(SaveActionsTest, LoadGameWithADamagedRecordReportsItAndStillFinishes) {
     SetSaveScenes(false);
     LoadLevel("ActionsDamagedLevel");
@@ -133,8 +163,10 @@ TEST_F(SaveActionsTest, LoadLastGameEndsAtOnceWithoutSavesAndLoadsTheLatestOther
     SetSaveScenes(false);
     LoadLevel("ActionsLastLevel");
     auto* first = Add<ActionLoadLastGame>();
+    first->complete = true;  // left from an earlier run
     MakeList({first})->Execute();
     EXPECT_TRUE(finished) << "nothing to wait for";
+    EXPECT_FALSE(first->complete) << "this run loaded nothing";
     EXPECT_FALSE(SaveLoadManager::IsProfileLoaded());
 
     Manager()->Save(3);
@@ -277,6 +309,14 @@ TEST_F(SaveActionsTest, AProfilePanelRoundsItsProfileAndReportsABadFormat) {
     panel.ui->formatProfile = "Slot {0:000}";
     Step();
     EXPECT_EQ(panel.number->text, "Slot 003");
+    // Halves go to the even neighbour, as the engine rounds.
+    for (const auto& [value, shown] : {std::pair{2.5f, "Slot 002"}, std::pair{3.5f, "Slot 004"}, std::pair{-0.5f, "Slot 000"}}) {
+        panel.ui->profile.value = value;
+        panel.ui->UpdateUI(-1);
+        EXPECT_EQ(panel.number->text, shown) << value;
+    }
+    panel.ui->profile.value = 2.6f;
+    panel.ui->UpdateUI(-1);
 
     panel.ui->formatProfile = "{0:";
     panel.ui->UpdateUI(-1);
