@@ -130,7 +130,7 @@ bool ActionVariableRandom::InstantExecute(engine::GameObject* target, const Orva
 // ---- debug, reset, toggle -------------------------------------------------------------------
 
 bool ActionVariableDebug::InstantExecute(engine::GameObject* target, const Orvane::Core::ActionArray&, int) {
-    engine::Debug::Log(engine::Format("{0}: {1}", variable.ToString(), variable.ToStringValue(target)), this);
+    engine::Debug::Log(engine::Format(LOG_FMT, variable.ToString(), variable.ToStringValue(target)), this);
     return true;
 }
 

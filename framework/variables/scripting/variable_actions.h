@@ -119,6 +119,8 @@ class ActionVariableDebug : public Orvane::Core::IAction {
     ENGINE_OBJECT(ActionVariableDebug, Orvane::Core::IAction)
 public:
     using IAction::InstantExecute;
+    // The variable's text, then its value's text.
+    static constexpr const char* LOG_FMT = "{0}: {1}";
 
     VariableProperty variable;
 
