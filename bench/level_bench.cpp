@@ -1,0 +1,421 @@
+// Frame time of the real Level 1 under a 1,000-enemy wave: the level loaded as the program loads
+// it, a cannon on every build node, 1,000 copies of the level's own enemy templates spread over
+// its navigation mesh. Simulation (the frame without drawing), drawing (1280x720 off screen,
+// waiting for the renderer) and the whole frame are timed apart.
+//
+// The level plays until its spawner sends the first enemy of wave 1 (the countdown panel then
+// hides, as in play), and the benchmark's enemies join that wave. The wave spawner is left
+// running: it finishes sending wave 1 (a handful of walkers, counted in "levelSpawned") and then
+// idles, since it only counts down to the next wave once no enemy lives. The population is held
+// at 1,000: enemies killed by the cannons or lost at the bus are replaced between timed frames
+// (timing paused), at random points of the mesh.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/assets/build_list.h"
+#include "engine/assets/data_folder.h"
+#include "engine/assets/player_prefs.h"
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math/bounds.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/value.h"
+#include "engine/input/input.h"
+#include "engine/input/simulated_input.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/render/graphics.h"
+#include "engine/render/offscreen_surface.h"
+#include "engine/serialization/instantiate.h"
+#include "framework/saves/save_load_manager.h"
+#include "framework/variables/variables_manager.h"
+#include "game/node.h"
+#include "game/platform/cloud_save_client.h"
+#include "game/wave_spawner2.h"
+
+namespace bench_level {
+
+namespace fs = std::filesystem;
+using namespace engine;
+using Orvane::Variables::VariablesManager;
+
+constexpr const char* LEVEL = "Level1";
+constexpr const char* ENEMY_TAG = "Enemy";
+constexpr const char* BULLET_TAG = "Bullet";
+constexpr const char* TURRET_TAG = "Turret";
+constexpr int ENEMIES = 1000;
+constexpr int WIDTH = 1280, HEIGHT = 720;
+constexpr double DT = 0.02;
+// Starts, first paths, first target searches and the first volleys before anything is timed.
+constexpr int WARM_UP_FRAMES = 25;
+// The level's countdown to wave 1 is a few seconds; give up on a level that never sends it.
+constexpr int FIRST_WAVE_MAX_FRAMES = 3000;
+// An enemy placed this close to the bus would walk into it on its first frames.
+constexpr float BUS_CLEARANCE = 8;
+// How far a random point of the ground's area may be from the mesh and still count as on it.
+constexpr float MESH_SNAP = 1;
+constexpr int SEED = 7;
+// Enough money for every node's cannon, and a bus that survives the whole run: the level stays
+// in play instead of showing its lose panel a second into the wave.
+constexpr float PLENTY = 1e7f;
+constexpr int LOG_LINES_SHOWN = 10;
+
+// Writes a global in its own kind (the level's numbers may be ints or floats).
+void SetNumber(const char* name, float value) {
+    Value old = VariablesManager::GetGlobal(name);
+    if (old.Is(Value::Kind::Int)) VariablesManager::SetGlobal(name, Value(static_cast<int>(value)));
+    else VariablesManager::SetGlobal(name, Value(value));
+}
+
+// The program's setup around one loaded level (as app/runner.cpp does it): player data in a
+// temporary folder, the build list as the scene source, simulated input, the save manager.
+class LevelRun {
+public:
+    LevelRun() {
+        Debug::SetDefaultSinkEnabled(false);
+        logKey_ = Debug::AddSink([this](const LogEntry& e) {
+            if (e.type == LogType::Info) return;
+            if (++problems_ <= LOG_LINES_SHOWN) std::fprintf(stderr, "[%s] %s\n", LogTypeName(e.type), e.message.c_str());
+        });
+        Random::InitState(SEED);
+
+        std::string pattern = (fs::temp_directory_path() / "busdefense-level-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error_ = "cannot make a temporary data folder";
+            return;
+        }
+        tempDir_ = pattern;
+        fs::path dataDir = DataFolder::Resolve(tempDir_ / "data");
+        if (dataDir.empty() || !PlayerPrefs::Open(dataDir)) {
+            error_ = "cannot open the preference store in " + (tempDir_ / "data").string();
+            return;
+        }
+        CloudSaveClient::SetFolder(CloudSaveClient::DefaultFolderFor(dataDir));
+        Input::SetBackend(&input_);
+
+        engine_.emplace();
+        // The phase clocks go in first, ahead of the hooks that modules add as the level loads.
+        engine_->AddPhaseHook(FramePhase::Input, [this] { Mark(0); });
+        engine_->AddPhaseHook(FramePhase::Pointer, [this] { Mark(1); });
+        engine_->AddPhaseHook(FramePhase::AfterUpdate, [this] { Mark(2); });
+        engine_->AddPhaseHook(FramePhase::Render, [this] { Mark(4); });
+        engine_->AddPhaseHook(FramePhase::FrameEnd, [this] { Mark(5); });
+        engine_->AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::unscaledDeltaTime()); });
+        engine_->AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
+        Orvane::Core::SaveLoadManager::InitializeOnLoad();
+
+        auto list = std::make_shared<BuildList>();
+        if (!list->LoadFile("build.json", error_)) return;
+        SceneManager::SetSource(list);
+        if (!engine_->LoadSceneNow(LEVEL)) {
+            error_ = std::string("cannot load ") + LEVEL + " (see the log above)";
+            return;
+        }
+        // After the crowd's hook, which the navigation mesh built on load has added.
+        engine_->AddPhaseHook(FramePhase::AfterUpdate, [this] { Mark(3); });
+        if (!StartFirstWave() || !Populate()) return;
+        for (int i = 0; i < WARM_UP_FRAMES; ++i) Frame();
+    }
+
+    ~LevelRun() {
+        Graphics::SetSurface(nullptr);
+        surface_.reset();
+        if (engine_) {
+            engine_->Quit();
+            engine_.reset();
+        }
+        Input::SetBackend(nullptr);
+        PlayerPrefs::Close();
+        CloudSaveClient::SetFolder({});
+        SceneManager::SetSource(nullptr);
+        Debug::RemoveSink(logKey_);
+        Debug::SetDefaultSinkEnabled(true);
+        if (!tempDir_.empty()) {
+            std::error_code ec;
+            fs::remove_all(tempDir_, ec);
+        }
+    }
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    Engine& engine() { return *engine_; }
+
+    bool AttachSurface() {
+        surface_ = OffscreenSurface::Create(WIDTH, HEIGHT, error_);
+        if (!surface_) {
+            error_ = "no off-screen OpenGL context: " + error_;
+            return false;
+        }
+        Graphics::SetSurface(surface_.get());
+        return true;
+    }
+    const std::string& surfaceDescription() const { return surface_->description(); }
+
+    // One frame, then the wave brought back to full strength (outside the timed part).
+    void Frame() {
+        engine_->Step(DT);
+        Refill();
+    }
+
+    // Counts what the last frame left, then replaces the enemies it lost.
+    void Refill() {
+        int alive = CountEnemies();
+        frames_ += 1;
+        aliveSum_ += alive;
+        bulletSum_ += CountActive(BULLET_TAG);
+        for (; alive < ENEMIES; ++alive) {
+            if (!Place()) break;
+            replaced_ += 1;
+        }
+    }
+
+    void ResetCounts() {
+        frames_ = 0, aliveSum_ = 0, bulletSum_ = 0, replaced_ = 0, levelSpawned_ = 0;
+        killsAtReset_ = Global("Total-Kill");
+        phaseMs_.fill(0);
+    }
+
+    // Per-frame figures over the frames since ResetCounts; with none, the state of the level.
+    void Report(benchmark::State& state) {
+        state.counters["turrets"] = CountActive(TURRET_TAG);
+        state.counters["logProblems"] = problems_;
+        if (frames_ == 0) {
+            state.counters["enemies"] = CountEnemies();
+            state.counters["bullets"] = CountActive(BULLET_TAG);
+            return;
+        }
+        const double frames = static_cast<double>(frames_);
+        // Where a frame's time goes, in milliseconds per frame.
+        static constexpr const char* PHASES[PHASE_COUNT] = {
+            "start+fixed_ms",       // Start, FixedUpdate, physics steps, contacts and triggers
+            "pointer+update_ms",    // pointer and UI events, Update (agents' destinations)
+            "crowd_ms",             // the navigation crowd moving every agent
+            "routines+late_ms",     // routines, Invoke (turret searches), LateUpdate (aim, fire)
+            "draw+destroys_ms"};    // drawing when there is a surface, end of frame, destroys
+        for (int i = 0; i < PHASE_COUNT; ++i) state.counters[PHASES[i]] = phaseMs_[i] / frames;
+        // Alive at the end of a frame, before the losses are replaced.
+        state.counters["enemies"] = aliveSum_ / frames;
+        state.counters["replaced"] = static_cast<double>(replaced_) / frames;
+        state.counters["bullets"] = bulletSum_ / frames;
+        state.counters["kills"] = (Global("Total-Kill") - killsAtReset_) / frames;
+        // Enemies that the level's own spawner sent in the measured frames.
+        state.counters["levelSpawned"] = static_cast<double>(levelSpawned_);
+    }
+
+private:
+    static constexpr int PHASE_COUNT = 5;
+    using Clock = std::chrono::steady_clock;
+
+    // Mark n closes phase n - 1 of the frame (mark 0 opens the frame).
+    void Mark(int n) {
+        const Clock::time_point now = Clock::now();
+        if (n > 0) phaseMs_[n - 1] += std::chrono::duration<double, std::milli>(now - marks_[n - 1]).count();
+        marks_[n] = now;
+    }
+
+    // Living enemies, noting those that the benchmark did not place.
+    int CountEnemies() {
+        int alive = 0;
+        for (GameObject* go : GameObject::TaggedObjects(ENEMY_TAG)) {
+            if (!go->activeInHierarchy() || go->scene() == engine_->templateScene()) continue;
+            alive += 1;
+            if (!placed_.count(go->GetInstanceID()) && levelSeen_.insert(go->GetInstanceID()).second) levelSpawned_ += 1;
+        }
+        return alive;
+    }
+
+    static int CountActive(const char* tag) {
+        int n = 0;
+        for (GameObject* go : GameObject::TaggedObjects(tag)) n += go->activeInHierarchy() ? 1 : 0;
+        return n;
+    }
+
+    static float Global(const char* name) {
+        Value v = VariablesManager::GetGlobal(name);
+        return v.Is(Value::Kind::Float) || v.Is(Value::Kind::Int) ? v.AsFloat() : 0;
+    }
+
+    bool StartFirstWave() {
+        auto spawners = FindObjectsOfType<WaveSpawner2>();
+        if (spawners.empty()) return Fail(std::string(LEVEL) + " has no WaveSpawner2");
+        spawner_ = spawners.front();
+        engine_->Step(DT);  // Start: the level's spawner resets its count of the living here
+        for (int i = 0; WaveSpawner2::EnemiesAlive == 0; ++i) {
+            if (i == FIRST_WAVE_MAX_FRAMES) return Fail(std::string(LEVEL) + " never sent its first wave");
+            engine_->Step(DT);
+        }
+        return true;
+    }
+
+    bool Populate() {
+        WaveSpawner2* spawner = spawner_.Get();
+        if (!spawner) return Fail(std::string(LEVEL) + "'s WaveSpawner2 is gone");
+        // The level's mix: every template as often as its waves send it.
+        for (const Wave& wave : spawner->waves)
+            for (int g = 0; g < Wave::GROUPS; ++g)
+                if (GameObject* t = wave.Enemy(g))
+                    for (int i = 0; i < wave.Count(g); ++i) roster_.emplace_back(t);
+        if (roster_.empty()) return Fail(std::string(LEVEL) + "'s waves name no enemy template");
+
+        // The walkable area: the navigation-static colliders of the level.
+        bool any = false;
+        for (Collider* c : FindObjectsOfType<Collider>()) {
+            if (!c->gameObject()->navigationStatic) continue;
+            Bounds b = c->bounds();
+            if (!any) area_ = b;
+            else area_.Encapsulate(b);
+            any = true;
+        }
+        if (!any || !NavMesh::HasMesh(SceneManager::GetActiveScene()))
+            return Fail(std::string(LEVEL) + " has no navigation mesh");
+        if (GameObject* bus = GameObject::FindWithTag("Bus")) bus_ = bus->transform()->position();
+
+        SetNumber("Money", PLENTY);
+        SetNumber("Bus-Life", PLENTY);
+        for (Node* node : FindObjectsOfType<Node>()) node->OnMouseDown();  // a tap on every build node
+
+        for (int i = WaveSpawner2::EnemiesAlive; i < ENEMIES; ++i)
+            if (!Place()) return Fail("no point of the navigation mesh found for an enemy");
+        return true;
+    }
+
+    // One enemy of the roster at a random free point of the mesh, counted alive as a spawn is.
+    bool Place() {
+        std::uniform_real_distribution<float> x(area_.min().x, area_.max().x), z(area_.min().z, area_.max().z);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            Vector3 p(x(random_), 0, z(random_));
+            if (Vector3::Distance(Vector3(p.x, 0, p.z), Vector3(bus_.x, 0, bus_.z)) < BUS_CLEARANCE) continue;
+            NavMeshHit hit;
+            if (!NavMesh::SamplePosition(p, hit, MESH_SNAP, NavMesh::AllAreas)) continue;
+            GameObject* t = roster_[next_++ % roster_.size()].Get();
+            GameObject* e = t ? Instantiate(t, hit.position, Quaternion::Euler(0, Angle(), 0)) : nullptr;
+            if (!e) return false;
+            WaveSpawner2::EnemiesAlive += 1;
+            placed_.insert(e->GetInstanceID());
+            return true;
+        }
+        return false;
+    }
+    float Angle() { return std::uniform_real_distribution<float>(0, 360)(random_); }
+
+    bool Fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+
+    std::string error_;
+    fs::path tempDir_;
+    int logKey_ = 0;
+    int problems_ = 0;
+    SimulatedInput input_;
+    std::optional<Engine> engine_;
+    std::unique_ptr<OffscreenSurface> surface_;
+
+    Ref<WaveSpawner2> spawner_;
+    std::vector<Ref<GameObject>> roster_;
+    std::unordered_set<int> placed_, levelSeen_;
+    size_t next_ = 0;
+    Bounds area_;
+    Vector3 bus_;
+    std::mt19937 random_{SEED};
+
+    long frames_ = 0;
+    double aliveSum_ = 0, bulletSum_ = 0;
+    long replaced_ = 0, levelSpawned_ = 0;
+    float killsAtReset_ = 0;
+    std::array<Clock::time_point, PHASE_COUNT + 1> marks_{};
+    std::array<double, PHASE_COUNT> phaseMs_{};
+};
+
+void DrawCounters(benchmark::State& state, const LevelRun& level) {
+    const FrameStats& s = Graphics::lastFrameStats();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["drawn"] = s.renderersDrawn;
+    state.counters["culled"] = s.renderersCulled;
+    state.counters["triangles"] = s.triangles;
+    state.SetLabel(level.surfaceDescription());
+}
+
+// Every frame phase but drawing: agents, physics and triggers, turrets, bullets, the level's logic.
+void BM_LevelSimulation(benchmark::State& state) {
+    LevelRun level;
+    if (!level.ok()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    level.ResetCounts();
+    for (auto _ : state) {
+        level.engine().Step(DT);
+        state.PauseTiming();
+        level.Refill();
+        state.ResumeTiming();
+    }
+    level.Report(state);
+}
+
+// One frame of the warmed-up level drawn again and again, waiting each time for the renderer.
+void BM_LevelDrawing(benchmark::State& state) {
+    LevelRun level;
+    if (!level.ok() || !level.AttachSurface()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    Graphics::RenderNow();  // warm the caches: shaders, meshes, glyphs
+    Graphics::Finish();
+    level.ResetCounts();
+    for (auto _ : state) {
+        Graphics::RenderNow();
+        Graphics::Finish();
+    }
+    DrawCounters(state, level);
+    level.Report(state);
+}
+
+// Simulation and drawing together, as the window runs them.
+void BM_LevelFrame(benchmark::State& state) {
+    LevelRun level;
+    if (!level.ok() || !level.AttachSurface()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    level.Frame();  // the first drawn frame fills the caches
+    Graphics::Finish();
+    level.ResetCounts();
+    for (auto _ : state) {
+        level.engine().Step(DT);
+        Graphics::Finish();
+        state.PauseTiming();
+        level.Refill();
+        state.ResumeTiming();
+    }
+    DrawCounters(state, level);
+    level.Report(state);
+}
+
+// Fixed frame counts: each run loads the level afresh, so letting the library grow the count
+// would load it several times over; 250 frames are five seconds of play.
+BENCHMARK(BM_LevelSimulation)->Iterations(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelDrawing)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace bench_level
+
+BENCHMARK_MAIN();
