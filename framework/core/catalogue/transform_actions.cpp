@@ -75,13 +75,20 @@ engine::Routine ActionTransformTimed::Animate(engine::Ref<engine::Transform> tra
     }
 }
 
-engine::Routine ActionTransformMove::Execute(engine::GameObject* invoker, const ActionArray&, int) {
+engine::Routine ActionTransformTimed::Execute(engine::GameObject* invoker, const ActionArray&, int) {
     forceStop = false;
     engine::Transform* t = target.GetTransform(invoker);
     if (!t) {
         co_yield 0;
         co_return;
     }
+    const Motion motion = Plan(t, invoker);
+    const float vDuration = duration.GetValue(invoker);
+    co_yield Animate(engine::Ref<engine::Transform>(t), motion, vDuration);
+    co_yield 0;
+}
+
+ActionTransformTimed::Motion ActionTransformMove::Plan(engine::Transform* t, engine::GameObject* invoker) {
     Motion motion;
     motion.position = true;
     motion.startPosition = t->position();
@@ -96,42 +103,24 @@ engine::Routine ActionTransformMove::Execute(engine::GameObject* invoker, const 
         motion.rotation = true;
         motion.endRotation = LookFrom(motion.startPosition, lookPoint, motion.startRotation);
     }
-    const float vDuration = duration.GetValue(invoker);
-    co_yield Animate(engine::Ref<engine::Transform>(t), motion, vDuration);
-    co_yield 0;
+    return motion;
 }
 
-engine::Routine ActionTransformRotate::Execute(engine::GameObject* invoker, const ActionArray&, int) {
-    forceStop = false;
-    engine::Transform* t = target.GetTransform(invoker);
-    if (!t) {
-        co_yield 0;
-        co_return;
-    }
+ActionTransformTimed::Motion ActionTransformRotate::Plan(engine::Transform* t, engine::GameObject*) {
     Motion motion;
     motion.rotation = true;
     motion.startRotation = t->rotation();
     const engine::Quaternion euler = engine::Quaternion::Euler(rotation);
     motion.endRotation = space == engine::Space::Self ? motion.startRotation * euler : euler;
-    const float vDuration = duration.GetValue(invoker);
-    co_yield Animate(engine::Ref<engine::Transform>(t), motion, vDuration);
-    co_yield 0;
+    return motion;
 }
 
-engine::Routine ActionTransformRotateTowards::Execute(engine::GameObject* invoker, const ActionArray&, int) {
-    forceStop = false;
-    engine::Transform* t = target.GetTransform(invoker);
-    if (!t) {
-        co_yield 0;
-        co_return;
-    }
+ActionTransformTimed::Motion ActionTransformRotateTowards::Plan(engine::Transform* t, engine::GameObject* invoker) {
     Motion motion;
     motion.rotation = true;
     motion.startRotation = t->rotation();
     motion.endRotation = LookFrom(t->position(), lookAt.GetPosition(invoker, OffsetSpace::World), motion.startRotation);
-    const float vDuration = duration.GetValue(invoker);
-    co_yield Animate(engine::Ref<engine::Transform>(t), motion, vDuration);
-    co_yield 0;
+    return motion;
 }
 
 // ---- ActionLookAt -------------------------------------------------------------------------

@@ -62,6 +62,8 @@ public:
     bool forceStop = false;
 
     void Stop() override { forceStop = true; }
+    // Resolves the target, plans the motion and runs it on the game clock.
+    engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
 
 protected:
     ActionTransformTimed() = default;
@@ -72,6 +74,8 @@ protected:
         engine::Vector3 startPosition, endPosition;
         engine::Quaternion startRotation, endRotation;
     };
+    // The start and end state of this action's motion for the resolved transform.
+    virtual Motion Plan(engine::Transform* transform, engine::GameObject* invoker) = 0;
     // Runs one motion to its end, or until stopped or the transform is gone.
     engine::Routine Animate(engine::Ref<engine::Transform> transform, Motion motion, float vDuration);
 };
@@ -98,7 +102,8 @@ public:
         v("easing", easing);
     }
 
-    engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
+protected:
+    Motion Plan(engine::Transform* transform, engine::GameObject* invoker) override;
 };
 
 class ActionTransformRotate : public ActionTransformTimed {
@@ -119,7 +124,8 @@ public:
         v("easing", easing);
     }
 
-    engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
+protected:
+    Motion Plan(engine::Transform* transform, engine::GameObject* invoker) override;
 };
 
 class ActionTransformRotateTowards : public ActionTransformTimed {
@@ -138,7 +144,8 @@ public:
         v("easing", easing);
     }
 
-    engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
+protected:
+    Motion Plan(engine::Transform* transform, engine::GameObject* invoker) override;
 };
 
 class ActionLookAt : public IAction {
