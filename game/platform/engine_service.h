@@ -23,21 +23,25 @@ public:
     }
 
     // Makes `service` the engine's service (dropping the one it had), ticked once per frame
-    // after every Update.
-    static I* Install(engine::Engine& engine, std::shared_ptr<I> service, Tick tick = {}) {
+    // after every Update, and at the end of every frame (the commit point) with `frameEnd`.
+    static I* Install(engine::Engine& engine, std::shared_ptr<I> service, Tick tick = {}, Tick frameEnd = {}) {
         auto& map = Map();
         auto it = map.find(&engine);
         if (it != map.end()) {
             const int old = it->second.hookKey;
+            const int oldEnd = it->second.frameEndKey;
             map.erase(it);
             engine.RemovePhaseHook(old);
+            if (oldEnd) engine.RemovePhaseHook(oldEnd);
         }
         auto holder = std::make_shared<Holder>(&engine, service, std::move(tick));
         I* raw = service.get();
         const int key = engine.AddPhaseHook(engine::FramePhase::AfterUpdate, [holder] {
             if (holder->tick) holder->tick();
         });
-        map[&engine] = Entry{std::move(service), key};
+        int endKey = 0;
+        if (frameEnd) endKey = engine.AddPhaseHook(engine::FramePhase::FrameEnd, [holder, frameEnd] { frameEnd(); });
+        map[&engine] = Entry{std::move(service), key, endKey};
         return raw;
     }
 
@@ -45,6 +49,7 @@ private:
     struct Entry {
         std::shared_ptr<I> service;
         int hookKey = 0;
+        int frameEndKey = 0;
     };
     // Lives in the hook: when the engine drops its hooks, the map forgets the service.
     struct Holder {

@@ -35,7 +35,7 @@ public:
     void SignIn() override { calls.push_back("SignIn"); }
     void Load() override { calls.push_back("Load"); }
     void Save() override { calls.push_back("Save"); }
-    void DeclareInt(std::string_view key, int value, CloudVariableKind kind, bool allowNegative) override {
+    void DeclareInt(std::string_view key, int value, CloudVariableKind kind, bool allowNegative, CloudMerge = CloudMerge::Newest) override {
         declared[std::string(key)] = {kind, allowNegative};
         values.emplace(std::string(key), value);
     }
@@ -139,7 +139,7 @@ TEST_F(CloudManagerTest, OperationsAreNamedAfterTheRowsAndCallableByName) {
     }
     EXPECT_EQ(getters, 168);
     EXPECT_EQ(toCloud, 168);
-    EXPECT_EQ(type.Methods().size(), 3u * 168u + 3u);
+    EXPECT_EQ(type.Methods().size(), 3u * 168u + 4u);  // and SaveToCloud, LoadToGC, Save, LoadNewest
 
     auto client = UseRecordingClient();
     CloudManager* manager = MakeManager();
@@ -266,6 +266,12 @@ TEST_F(CloudManagerTest, SaveSetsSaveOkUploadsAndLogsSaved) {
     manager->Save();
     EXPECT_EQ(client->GetInt("SaveOK"), 1);
     EXPECT_EQ(client->calls, (std::vector<std::string>{"Save"}));
+    // "saved" follows the write, not the request.
+    EXPECT_EQ(log.Messages(engine::LogType::Info), (std::vector<std::string>{}));
+    client->onCloudSaveComplete.Invoke(false);
+    EXPECT_EQ(log.Messages(engine::LogType::Info), (std::vector<std::string>{}));
+    EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), 1u);
+    client->onCloudSaveComplete.Invoke(true);
     EXPECT_EQ(log.Messages(engine::LogType::Info), (std::vector<std::string>{"saved"}));
 }
 
