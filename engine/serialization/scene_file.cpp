@@ -150,6 +150,9 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
         std::vector<std::pair<GameObject*, int>> parents;  // object, parent id
         std::vector<Pending> pending;
         std::unordered_map<int, GameObject*> objectIds;
+        // Scene objects get stable identities; template objects do not (each copy is new).
+        const bool identities = &scene != engine->templateScene();
+        std::vector<std::pair<Component*, std::string>> identityOf;
 
         // Pass 1: objects and components, so that every id exists before any field is read.
         for (size_t i = 0; i < objects.size(); ++i) {
@@ -195,6 +198,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 if (o.contains("parent")) parents.emplace_back(go, ReadId(o["parent"], "field 'parent'"));
                 if (o.contains("components")) {
                     const Json& comps = o["components"];
+                    std::unordered_map<std::string, int> typeOrdinal;
                     if (!comps.is_array()) throw SerializationError("field 'components': expected an array");
                     for (size_t c = 0; c < comps.size(); ++c) {
                         const Json& cj = comps[c];
@@ -227,6 +231,12 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                             b->SetEnabled(cj["enabled"].get<bool>());
                         }
                         pending.push_back({comp, &cj, where + ": " + cwhere});
+                        if (identities && o.contains("id")) {
+                            std::string identity = scene.name() + ":" + o["id"].dump() + ":";
+                            if (cj.contains("id")) identity += cj["id"].dump();
+                            else identity += typeName + "#" + std::to_string(typeOrdinal[typeName]++);
+                            identityOf.emplace_back(comp, std::move(identity));
+                        }
                     }
                 }
             } catch (const SerializationError& e) {
@@ -294,6 +304,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 throw fail(p.where, e.what());
             }
         }
+        for (auto& [component, identity] : identityOf) component->OnSceneIdentity(identity);
     } catch (...) {
         // Nothing of a failed file stays behind: its objects never woke, so they go quietly.
         for (GameObject* go : created)

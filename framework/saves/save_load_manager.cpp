@@ -26,6 +26,16 @@ void SaveRecords::Set(const std::string& name, std::shared_ptr<SaveRecord> recor
     else entries_[it->second].second = std::move(record);
 }
 
+void SaveRecords::Erase(std::string_view name) {
+    auto it = index_.find(std::string(name));
+    if (it == index_.end()) return;
+    const size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [key, position] : index_)
+        if (position > at) --position;
+}
+
 std::shared_ptr<SaveRecord> SaveRecords::Find(std::string_view name) const {
     auto it = index_.find(std::string(name));
     return it == index_.end() ? nullptr : entries_[it->second].second;
@@ -119,7 +129,11 @@ void SaveLoadManager::OnDestroyIGameSave(IGameSave* gameSave) {
     if (!gameSave || isExiting || !data) return;
     if (engine::Engine* engine = engine::Engine::Current(); engine && engine->isQuitting()) return;
     if (isLoading_ && !(isProfileLoaded_ && activeProfile_ == loadedProfile_)) return;
-    data->Set(gameSave->GetUniqueName(), gameSave->GetSaveData());
+    std::shared_ptr<SaveRecord> record = gameSave->GetSaveData();
+    // A participant that leaves nothing to keep leaves nothing behind: enemies and bullets
+    // come and go by the thousand.
+    if (!record || record->IsEmpty()) data->Erase(gameSave->GetUniqueName());
+    else data->Set(gameSave->GetUniqueName(), std::move(record));
 }
 
 // ---- saving -----------------------------------------------------------------------------------
@@ -141,7 +155,7 @@ void SaveLoadManager::Save(int profile) {
         }
         IGameSave* target = (*storage)[i].target;
         std::shared_ptr<SaveRecord> record = target->GetSaveData();
-        if (!record) continue;
+        if (!record || record->IsEmpty()) continue;
         const SaveRecordType& type = record->GetRecordType();
         if (!type.IsSerializable()) throw NonSerializableException(type.Name());
         data->Set(target->GetUniqueName(), std::move(record));
@@ -152,7 +166,7 @@ void SaveLoadManager::Save(int profile) {
     std::vector<std::pair<std::string, std::string>> writes;
     writes.reserve(data->size());
     for (const auto& [name, record] : *data) {
-        if (!record) continue;
+        if (!record || record->IsEmpty()) continue;
         writes.emplace_back(GetKeyName(profile, name), record->GetRecordType().Write(*record));
     }
 
@@ -286,6 +300,7 @@ void SaveLoadManager::DeleteProfile(int profile) {
     if (profile == activeProfile_) {
         data.emplace();
         storage.emplace();
+        ++registrationEpoch_;
     }
 }
 

@@ -35,6 +35,7 @@ public:
     // None when the name has no record.
     std::shared_ptr<SaveRecord> Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return index_.count(std::string(name)) != 0; }
+    void Erase(std::string_view name);
     size_t size() const noexcept { return entries_.size(); }
     bool empty() const noexcept { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }
@@ -83,6 +84,9 @@ public:
     static bool IsProfileLoaded() noexcept { return isProfileLoaded_; }
     static int ActiveProfile() noexcept { return activeProfile_; }
     static int LoadedProfile() noexcept { return loadedProfile_; }
+    // Counts the times every registration was dropped (deleting the active profile). A
+    // participant that lives for the whole run registers again when it sees this change.
+    static int RegistrationEpoch() noexcept { return registrationEpoch_; }
     // Back to the state of a fresh start (no load yet, profile 0): a new game session or a test.
     static void ResetStaticState() noexcept;
 
@@ -175,6 +179,7 @@ private:
     static inline bool isProfileLoaded_ = false;
     static inline int activeProfile_ = 0;
     static inline int loadedProfile_ = 0;
+    static inline int registrationEpoch_ = 0;
 };
 
 }  // namespace Orvane::Core
