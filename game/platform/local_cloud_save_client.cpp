@@ -18,14 +18,15 @@ namespace {
 
 constexpr const char* LOG_PREFIX = "Cloud save: ";
 
-// Write times order latest-value writes across devices; within this process they also strictly
-// increase, so that two writes in one millisecond still have an order.
+// Write times order writes across devices and save times against the device's own saves, so
+// they keep to the real clock: within this process they never go back, but a burst of writes
+// (the 168 rows of one copy) shares its millisecond instead of running ahead of the clock.
 int64_t WriteClock() {
     static int64_t last = 0;
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    last = std::max<int64_t>(now, last + 1);
+    last = std::max<int64_t>(now, last);
     return last;
 }
 
