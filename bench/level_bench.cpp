@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@
 #include "game/host/game_host.h"
 #include "game/node.h"
 #include "game/wave_spawner2.h"
+#include "tests/support/temp_folder.h"
 
 namespace bench_level {
 
@@ -88,15 +90,16 @@ public:
             if (e.type == LogType::Info) return;
             if (++problems_ <= LOG_LINES_SHOWN) std::fprintf(stderr, "[%s] %s\n", LogTypeName(e.type), e.message.c_str());
         });
-        std::string pattern = (fs::temp_directory_path() / "busdefense-level-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error_ = "cannot make a temporary data folder";
+        try {
+            temp_.emplace("busdefense-level-bench");
+        } catch (const std::exception& e) {
+            error_ = e.what();
             return;
         }
-        tempDir_ = pattern;
+        const fs::path tempDir = temp_->path();
         GameHostOptions wiring;
         wiring.seed = SEED;
-        wiring.dataDir = tempDir_ / "data";
+        wiring.dataDir = tempDir / "data";
         wiring.input = &input_;
         // The phase clocks go in first, ahead of the hooks that modules add as the level loads.
         wiring.onEngine = [this](Engine& engine) {
@@ -110,7 +113,7 @@ public:
         host_.emplace(std::move(wiring));
         engine_ = &host_->engine();
         if (host_->dataFolder().empty() || !host_->prefsOnDisk()) {
-            error_ = "cannot open the preference store in " + (tempDir_ / "data").string();
+            error_ = "cannot open the preference store in " + (tempDir / "data").string();
             return;
         }
         if (!engine_->LoadSceneNow(LEVEL)) {
@@ -130,10 +133,7 @@ public:
         host_.reset();
         Debug::RemoveSink(logKey_);
         Debug::SetDefaultSinkEnabled(true);
-        if (!tempDir_.empty()) {
-            std::error_code ec;
-            fs::remove_all(tempDir_, ec);
-        }
+        temp_.reset();
     }
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
@@ -306,7 +306,7 @@ private:
     }
 
     std::string error_;
-    fs::path tempDir_;
+    std::optional<testing_support::TempFolder> temp_;
     int logKey_ = 0;
     int problems_ = 0;
     SimulatedInput input_;
