@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/assets/player_prefs.h"
 #include "engine/assets/sqlite_file.h"
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
@@ -219,6 +220,9 @@ void LocalCloudSaveClient::CommitFrame() {
         if (p.request != Request::Save) break;
         if (p.written) continue;
         if (!done) {
+            // The device's writes of this frame land first: after a crash in between, the device
+            // save is the newer one, which Continue finds.
+            engine::PlayerPrefs::Save();
             ok = CompleteSave();
             done = true;
         }
