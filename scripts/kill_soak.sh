@@ -12,6 +12,7 @@
 # (--kills 12); a long one by hand: scripts/kill_soak.sh --kills 300. Ends with
 # "N passed, N failed" and a non-zero status when a check failed; --keep keeps the data folder.
 set -u
+source "$(dirname "$0")/soak_common.sh"
 
 kills=40
 dt=0.05
@@ -24,13 +25,11 @@ while [ $# -gt 0 ]; do
         --dt) dt=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) soak_help "$0" 14; exit 0 ;;
         *) bin=$1; shift ;;
     esac
 done
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${bin:-$root/build/release/app/busdefense}
-[ -x "$bin" ] || { echo "kill_soak: no program at $bin (build it first, or name it)"; exit 2; }
+bin=$(soak_program kill_soak "$bin") || exit 2
 command -v sqlite3 > /dev/null || { echo "kill_soak: the sqlite3 tool is needed (scripts/deps.sh installs it)"; exit 2; }
 
 work=$(mktemp -d)

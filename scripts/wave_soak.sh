@@ -8,6 +8,7 @@
 #
 # BUSDEFENSE defaults to build/release/app/busdefense. By hand: it plays for a few minutes.
 set -u
+source "$(dirname "$0")/soak_common.sh"
 waves=150
 dt=0.05
 bin=
@@ -15,13 +16,12 @@ while [ $# -gt 0 ]; do
     case $1 in
         --waves) waves=$2; shift 2 ;;
         --dt) dt=$2; shift 2 ;;
-        -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) soak_help "$0" 9; exit 0 ;;
         *) bin=$1; shift ;;
     esac
 done
-root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${bin:-$root/build/release/app/busdefense}
-[ -x "$bin" ] || { echo "wave_soak: no program at $bin (build it first, or name it)"; exit 2; }
+root=$soak_root
+bin=$(soak_program wave_soak "$bin") || exit 2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
