@@ -8,7 +8,7 @@
 #include "engine/audio/audio_mixer_asset.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "framework/core/iaction.h"
-#include "framework/core/target_position.h"
+#include "framework/catalogue/target_position.h"
 #include "framework/variables/properties.h"
 
 namespace Orvane::Core {
