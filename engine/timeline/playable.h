@@ -37,10 +37,11 @@ public:
     }
 };
 
-// The run-time side of one director's play: the behaviours of its clips.
-class PlayableGraph {
+// The run-time side of one director's play, which its clips' behaviours are made for (not the
+// animation graph: a timeline only sequences its tracks).
+class TimelineGraph {
 public:
-    explicit PlayableGraph(PlayableDirector& director) : director_(&director) {}
+    explicit TimelineGraph(PlayableDirector& director) : director_(&director) {}
     PlayableDirector& director() const noexcept { return *director_; }
 
 private:
@@ -52,7 +53,7 @@ private:
 class PlayableAsset : public Object {
     ENGINE_OBJECT(PlayableAsset, Object)
 public:
-    virtual std::shared_ptr<PlayableBehaviour> CreatePlayable(PlayableGraph& graph, GameObject* owner);
+    virtual std::shared_ptr<PlayableBehaviour> CreatePlayable(TimelineGraph& graph, GameObject* owner);
 
 protected:
     PlayableAsset() = default;

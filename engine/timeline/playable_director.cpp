@@ -42,7 +42,7 @@ void PlayableDirector::Build() {
     tracks_.clear();
     asset_ = ObjectPtr<TimelineAsset>(playableAsset.Get());
     if (!asset_) return;
-    graph_ = std::make_unique<PlayableGraph>(*this);
+    graph_ = std::make_unique<TimelineGraph>(*this);
     for (const auto& track : asset_->tracks) {
         TrackState& state = tracks_.emplace_back();
         state.track = track.get();
@@ -183,8 +183,8 @@ void PlayableDirector::Start() {
 }
 
 void PlayableDirector::Update() {
-    if (!playing_ || !graph_ || timeUpdateMode == DirectorUpdateMode::Manual) return;
-    const double delta = timeUpdateMode == DirectorUpdateMode::UnscaledGameTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (!playing_ || !graph_ || timeUpdateMode == TimelineUpdateMode::Manual) return;
+    const double delta = timeUpdateMode == TimelineUpdateMode::UnscaledGameTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (!(delta > 0)) return;
     const double end = duration();
     const double from = time_;

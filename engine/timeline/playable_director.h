@@ -15,7 +15,7 @@ namespace engine {
 
 // What happens at the end of the timeline.
 enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
-enum class DirectorUpdateMode { GameTime = 0, UnscaledGameTime = 1, Manual = 2 };
+enum class TimelineUpdateMode { GameTime = 0, UnscaledGameTime = 1, Manual = 2 };
 enum class PlayState { Paused = 0, Playing = 1 };
 
 class PlayableDirector : public Behaviour {
@@ -37,7 +37,7 @@ public:
     bool playOnAwake = true;
     // None: stop at the end; Hold: stay on the last frame, still playing; Loop: start over.
     DirectorWrapMode extrapolationMode = DirectorWrapMode::None;
-    DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::GameTime;
+    TimelineUpdateMode timeUpdateMode = TimelineUpdateMode::GameTime;
     double initialTime = 0;
     std::vector<TrackBinding> bindings;
     Event<> played;
@@ -106,7 +106,7 @@ private:
     Object* Bound(TrackState& track);
 
     ObjectPtr<TimelineAsset> asset_;  // kept while the graph lives
-    std::unique_ptr<PlayableGraph> graph_;
+    std::unique_ptr<TimelineGraph> graph_;
     std::vector<TrackState> tracks_;
     double time_ = 0;
     bool playing_ = false;

@@ -15,7 +15,7 @@ ENGINE_DEFINE_TYPE(PlayableAsset, "PlayableAsset") {}
 ENGINE_DEFINE_TYPE(TrackAsset, "TrackAsset") {}
 ENGINE_DEFINE_TYPE(TimelineAsset, "TimelineAsset") {}
 
-std::shared_ptr<PlayableBehaviour> PlayableAsset::CreatePlayable(PlayableGraph&, GameObject*) {
+std::shared_ptr<PlayableBehaviour> PlayableAsset::CreatePlayable(TimelineGraph&, GameObject*) {
     return std::make_shared<PlayableBehaviour>();
 }
 

@@ -18,7 +18,7 @@ namespace Orvane::Playables {
 template <class T, class Behavior>
 class GenericAsset : public engine::PlayableAsset {
 public:
-    std::shared_ptr<engine::PlayableBehaviour> CreatePlayable(engine::PlayableGraph&, engine::GameObject* owner) override {
+    std::shared_ptr<engine::PlayableBehaviour> CreatePlayable(engine::TimelineGraph&, engine::GameObject* owner) override {
         auto behaviour = std::make_shared<Behavior>();
         behaviour->invoker = owner;
         return behaviour;

@@ -47,7 +47,7 @@ class RecordingAsset : public PlayableAsset {
     ENGINE_OBJECT(RecordingAsset, PlayableAsset)
 public:
     std::string label;
-    std::shared_ptr<PlayableBehaviour> CreatePlayable(PlayableGraph&, GameObject*) override {
+    std::shared_ptr<PlayableBehaviour> CreatePlayable(TimelineGraph&, GameObject*) override {
         return std::make_shared<RecordingBehaviour>(label);
     }
 };
@@ -258,7 +258,7 @@ TEST_F(DirectorTest, ScrubbingBackOverAClipStartsItAgain) {
 TEST_F(DirectorTest, BindingsByKindAndTheUnscaledClock) {
     auto timeline = Timeline();
     PlayableDirector* unbound = Director(timeline.get(), false);
-    unbound->timeUpdateMode = DirectorUpdateMode::UnscaledGameTime;
+    unbound->timeUpdateMode = TimelineUpdateMode::UnscaledGameTime;
     engine.time().timeScale = 0;
     unbound->SetTime(0.95);
     unbound->Play();
