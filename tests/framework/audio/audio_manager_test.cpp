@@ -17,6 +17,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/serialization/asset_registry.h"
 #include "framework/audio/audio_actions.h"
 #include "framework/core/databases.h"
 #include "framework/saves/save_load_manager.h"
@@ -345,4 +346,48 @@ TEST_F(AudioManagerTest, VolumePauseSnapshotAndParameterActions) {
     Run(toSnapshot);
     Step(26);
     EXPECT_NEAR(other->volume, 0.1f, 1e-4);  // reached after its 0.5 s
+}
+
+TEST_F(AudioManagerTest, TheGamesMixerAssetsLoadAndTheirSnapshotsAreHeard) {
+    std::string error;
+    auto* music = dynamic_cast<engine::AudioMixerGroup*>(
+        engine::AssetRegistry::Load("audio/mixer/Music.asset.json", engine::AudioMixerGroup::StaticType(), error));
+    auto* master = dynamic_cast<engine::AudioMixerGroup*>(
+        engine::AssetRegistry::Load("audio/mixer/Master.asset.json", engine::AudioMixerGroup::StaticType(), error));
+    auto* mixer = dynamic_cast<engine::AudioMixer*>(
+        engine::AssetRegistry::Load("audio/mixer/Game.asset.json", engine::AudioMixer::StaticType(), error));
+    auto* muffled = dynamic_cast<engine::AudioMixerSnapshot*>(
+        engine::AssetRegistry::Load("audio/mixer/Muffled.asset.json", engine::AudioMixerSnapshot::StaticType(), error));
+    auto* normal = dynamic_cast<engine::AudioMixerSnapshot*>(
+        engine::AssetRegistry::Load("audio/mixer/Normal.asset.json", engine::AudioMixerSnapshot::StaticType(), error));
+    ASSERT_TRUE(music && master && mixer && muffled && normal) << error;
+    EXPECT_EQ(music->parent.Get(), master);
+    EXPECT_EQ(muffled->audioMixer.Get(), mixer);
+
+    auto clip = Level("theme", 0.5f);
+    auto* play = Action<ActionPlayMusic>();
+    play->audioClip = clip.get();
+    play->fadeIn = 0;
+    play->audioMixer = AudioMixerType::Custom;
+    play->mixerGroup = music;
+    Run(play);
+    EXPECT_EQ(Manager()->musicSources[1].audio->outputAudioMixerGroup.Get(), music);
+    Step(2);
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4);
+
+    auto* toMuffled = Action<ActionAudioSnapshot>();
+    toMuffled->snapshot = muffled;
+    toMuffled->duration = 0;
+    Run(toMuffled);
+    EXPECT_EQ(master->lowpassCutoff, 700);
+    Step(3);
+    EXPECT_NEAR(Heard(), 0.5f * std::pow(10.0f, -0.5f), 1e-3);  // -10 dB; a steady level passes the low-pass
+    float db = 0;
+    ASSERT_TRUE(mixer->GetFloat("MusicVolume", db));
+    EXPECT_NEAR(db, -10, 1e-3);
+
+    normal->TransitionTo(0);
+    Step(2);
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4);
+    EXPECT_GE(master->lowpassCutoff, 22000);
 }
