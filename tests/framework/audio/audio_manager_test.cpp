@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,11 +19,11 @@
 #include "framework/audio/audio_actions.h"
 #include "framework/core/databases.h"
 #include "framework/saves/save_load_manager.h"
+#include "tests/support/temp_folder.h"
 
 using namespace Orvane::Core;
 using engine::AudioClip;
 using engine::ObjectPtr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,11 +40,8 @@ ObjectPtr<AudioClip> Level(const std::string& name, float level) {
 class AudioManagerTest : public ::testing::Test {
 protected:
     AudioManagerTest() {
-        std::string pattern = (fs::temp_directory_path() / "audio-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        folder = pattern;
         SaveLoadManager::ResetStaticState();
-        engine::PlayerPrefs::Open(folder);
+        engine::PlayerPrefs::Open(folder.path());
         engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
         AudioManager::GLOBAL_VOLUMES = {1, 1, 1, 1};
         capture.StartCapture(RATE, 1);
@@ -57,8 +52,6 @@ protected:
         AudioManager::GLOBAL_VOLUMES = {1, 1, 1, 1};
         SaveLoadManager::ResetStaticState();
         engine::PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 
     AudioManager* Manager() { return AudioManager::Instance(); }
@@ -80,7 +73,7 @@ protected:
         EXPECT_TRUE(action->InstantExecute(action->gameObject(), actions, 0));
     }
 
-    fs::path folder;
+    testing_support::TempFolder folder{"audio-test"};
     engine::Engine engine;
     engine::NullAudioBackend capture;
 };
