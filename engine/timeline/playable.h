@@ -20,6 +20,9 @@ struct FrameData {
     double deltaTime = 0;
     // Set when the time was placed (a scrub, a stop, the first frame), not moved by playback.
     bool seekOccurred = false;
+    // How far into the clip being told about the time is (clamped to the clip): what a track
+    // that plays media (an animation clip, say) samples.
+    double clipTime = 0;
 };
 
 class PlayableBehaviour {

@@ -89,10 +89,12 @@ void PlayableDirector::EvaluateAt(double from, double to, bool seek, bool includ
         for (ClipState& c : track.clips)
             if (c.active && !inside(*c.clip)) {
                 c.active = false;
+                info.clipTime = std::clamp(to - c.clip->start, 0.0, c.clip->duration);
                 c.behaviour->OnBehaviourPause(info);
             }
         int active = 0;
         for (ClipState& c : track.clips) {
+            info.clipTime = std::clamp(to - c.clip->start, 0.0, c.clip->duration);
             if (inside(*c.clip)) {
                 if (!c.active) {
                     c.active = true;

@@ -27,10 +27,13 @@ std::vector<std::string>& Trace() {
 // Records every notification as "clip:what@time[:bound]".
 class RecordingBehaviour : public PlayableBehaviour {
 public:
+    static inline double lastClipTime = -1;
+
     explicit RecordingBehaviour(std::string clip) : clip_(std::move(clip)) {}
     void OnBehaviourPlay(const FrameData& info) override { Trace().push_back(clip_ + ":play@" + Time(info)); }
     void OnBehaviourPause(const FrameData& info) override { Trace().push_back(clip_ + ":pause@" + Time(info)); }
     void ProcessFrame(const FrameData& info, Object* bound) override {
+        lastClipTime = info.clipTime;
         Trace().push_back(clip_ + ":frame@" + Time(info) + (bound ? ":" + bound->name : ""));
     }
 
@@ -234,6 +237,7 @@ TEST_F(DirectorTest, ScrubbingBackOverAClipStartsItAgain) {
     director->Play();
     director->SetTime(1.5);
     director->SetTime(1.7);  // still inside a: it keeps playing
+    EXPECT_NEAR(RecordingBehaviour::lastClipTime, 0.7, 1e-9);
     director->SetTime(0.5);
     director->SetTime(1.2);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"a:play@1.5", "a:frame@1.5:Target", "a:frame@1.7:Target", "a:pause@0.5",
