@@ -107,7 +107,15 @@ ObjectPtr<TimelineAsset> TimelineAsset::Load(const Json& doc, const std::string&
                 const std::string at = where + " ('" + track->trackName + "'), clip " + std::to_string(clipIndex++);
                 TimelineClip& clip = track->CreateDefaultClip();
                 try {
-                    FromJson(clip, c, options);
+                    if (!c.is_object()) throw SerializationError("a clip must be an object");
+                    // "asset" holds the fields of the clip's payload (what it plays, say).
+                    Json times = c;
+                    times.erase("asset");
+                    FromJson(clip, times, options);
+                    if (c.contains("asset")) {
+                        if (!clip.asset) throw SerializationError("clips of this track carry no \"asset\" fields");
+                        ReadObjectFields(*clip.asset, c["asset"], options);
+                    }
                 } catch (const SerializationError& e) {
                     throw SerializationError(at + ": " + e.what());
                 }

@@ -5,6 +5,8 @@
 //   { "format": "busdefense-timeline/1",
 //     "tracks": [ { "type": "ActivationTrack", "name": "Sign",
 //                   "clips": [ { "start": 1, "duration": 2 } ] } ] }
+//
+// A clip's "asset" member, when there is one, sets the fields of the clip's payload.
 #pragma once
 
 #include <filesystem>

@@ -50,6 +50,7 @@ class RecordingAsset : public PlayableAsset {
     ENGINE_OBJECT(RecordingAsset, PlayableAsset)
 public:
     std::string label;
+    template <class V> void Reflect(V& v) { v("label", label); }
     std::shared_ptr<PlayableBehaviour> CreatePlayable(TimelineGraph&, GameObject*) override {
         return std::make_shared<RecordingBehaviour>(label);
     }
@@ -115,7 +116,7 @@ protected:
 
 TEST(TimelineFile, ReadsTracksAndClipsWithTheTrackDefaults) {
     auto timeline = TimelineAsset::Load(ParseJson(R"({"format": "busdefense-timeline/1", "tracks": [
-        {"type": "RecordingTrack", "name": "Rec", "clips": [{"start": 0.5}, {"start": 2, "duration": 3, "displayName": "x"}]},
+        {"type": "RecordingTrack", "name": "Rec", "clips": [{"start": 0.5}, {"start": 2, "duration": 3, "displayName": "x", "asset": {"label": "payload"}}]},
         {"type": "ActivationTrack", "name": "Sign", "postPlaybackState": 1, "clips": [{"start": 1}]}]})",
                                                   "t.timeline.json"),
                                         "t.timeline.json");
@@ -127,6 +128,7 @@ TEST(TimelineFile, ReadsTracksAndClipsWithTheTrackDefaults) {
     EXPECT_EQ(rec.clips[0].duration, 1);
     EXPECT_NE(dynamic_cast<RecordingAsset*>(rec.clips[0].asset.get()), nullptr);
     EXPECT_EQ(rec.clips[1].displayName, "x");
+    EXPECT_EQ(static_cast<RecordingAsset*>(rec.clips[1].asset.get())->label, "payload");
     auto* sign = dynamic_cast<ActivationTrack*>(timeline->tracks[1].get());
     ASSERT_NE(sign, nullptr);
     EXPECT_EQ(sign->postPlaybackState, ActivationTrack::PostPlaybackState::Inactive);
@@ -152,6 +154,8 @@ TEST(TimelineFile, BadFilesNameTheFileTrackAndClip) {
                   "track 0 ('S'), clip 1: a clip needs a start of 0 or more"},
              Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "name": "S", "clips": [{"begin": 1}]}]})",
                   "track 0 ('S'), clip 0: "},
+             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "RecordingTrack", "name": "R", "clips": [{"asset": {"colour": 2}}]}]})",
+                  "track 0 ('R'), clip 0: "},
          }) {
         SCOPED_TRACE(c.json);
         try {
