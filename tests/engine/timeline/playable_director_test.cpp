@@ -281,6 +281,18 @@ TEST_F(DirectorTest, BindingsByKindAndTheUnscaledClock) {
     other->SetTime(1);
     other->Play();
     EXPECT_EQ(Trace().back(), "a:frame@1.0:Holder");
+
+    // Something of another kind is reported once and fires as unbound.
+    Trace().clear();
+    LogCapture log;
+    auto* wrong = Director(timeline.get(), false);
+    wrong->SetGenericBinding("Rec", timeline.get());
+    wrong->SetTime(1);
+    wrong->Play();
+    wrong->SetTime(1.2);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"a:play@1.0", "a:frame@1.0", "a:frame@1.2"}));
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "track 'Rec' needs a GameObject, but is bound to 'cut'"));
 }
 
 TEST_F(DirectorTest, ActivationShowsTheObjectDuringItsClipsAndRevertsAfter) {
