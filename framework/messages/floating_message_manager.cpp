@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "framework/core/coroutines_manager.h"
 #include "framework/core/databases.h"
-#include "framework/core/event_system/event_system_manager.h"
+#include "framework/catalogue/event_system/event_system_manager.h"
 #include "framework/core/hooks.h"
 #include "framework/messages/look_at_constraint.h"
 #include "framework/messages/message_animator.h"

@@ -7,7 +7,7 @@
 #include "engine/core/math/color.h"
 #include "engine/core/math/vector3.h"
 #include "framework/core/iaction.h"
-#include "framework/core/target_game_object.h"
+#include "framework/catalogue/target_game_object.h"
 #include "framework/localization/loc_string.h"
 
 namespace Orvane::Messages {

@@ -6,7 +6,7 @@
 #include "engine/core/routine.h"
 #include "engine/serialization/instantiate.h"
 #include "framework/core/databases.h"
-#include "framework/core/event_system/event_system_manager.h"
+#include "framework/catalogue/event_system/event_system_manager.h"
 
 namespace Orvane::Messages {
 
