@@ -81,6 +81,8 @@ TEST_F(LocalizationTest, PostProcessingEscapesAndCases) {
         {"straße über élan", PP::AllUppercase, "STRAßE ÜBER ÉLAN"},
         {"ÇA VA À ŁÓDŹ", PP::AllLowercase, "ça va à łódź"},
         {"привет", PP::AllUppercase, "ПРИВЕТ"},
+        {"\xF0\x9F\x99\x82 ok", PP::AllUppercase, "\xF0\x9F\x99\x82 OK"},  // a four-byte character is kept
+        {"\xFF bad \xC3", PP::TitleCase, "\xFF Bad \xC3"},                   // malformed bytes too
     };
     for (const auto& c : cases) EXPECT_EQ(LocString::PostProcessText(c.text, c.post), c.shown) << c.text;
     // Through GetText too, on the main-language text.
