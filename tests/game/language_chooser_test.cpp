@@ -2,9 +2,6 @@
 // refused, every change is kept, and the current language's button is highlighted.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/assets/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
@@ -13,27 +10,22 @@
 #include "framework/localization/localization_manager.h"
 #include "framework/saves/save_load_manager.h"
 #include "game/language_chooser.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Language = engine::SystemLanguage;
 using Orvane::Localization::LocalizationManager;
 
 class LanguageChooserTest : public ::testing::Test {
 protected:
     LanguageChooserTest() {
-        std::string pattern = (fs::temp_directory_path() / "chooser-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        folder = pattern;
         Orvane::Core::SaveLoadManager::ResetStaticState();
-        engine::PlayerPrefs::Open(folder);
+        engine::PlayerPrefs::Open(folder.path());
     }
     ~LanguageChooserTest() override {
         engine::PlayerPrefs::Close();
         Orvane::Core::SaveLoadManager::ResetStaticState();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
     LanguageChooser* MakeChooser() {
         engine::GameObject* go = engine::GameObject::Create("Chooser");
@@ -48,7 +40,7 @@ protected:
     }
     LocalizationManager* Manager() { return LocalizationManager::Instance(); }
 
-    fs::path folder;
+    testing_support::TempFolder folder{"chooser-test"};
     engine::Engine engine;
     engine::LogCapture log;
 };

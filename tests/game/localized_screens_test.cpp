@@ -2,8 +2,6 @@
 // language chooser brings it back from an earlier run's choice, and the Level 1 HUD.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "engine/assets/build_list.h"
@@ -17,10 +15,10 @@
 #include "game/platform/cloud_save_client.h"
 #include "game/wave_spawner2.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Orvane::Localization::LocalizationManager;
 
 class GermanScreens : public render_test::RenderTest {
@@ -30,11 +28,9 @@ protected:
         if (IsSkipped()) return;
         goldenFolder = "tests/game/golden";
         surface->Resize(640, 360);
-        std::string pattern = (fs::temp_directory_path() / "german-screens-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        engine::PlayerPrefs::Open(folder);
-        CloudSaveClient::SetFolder(folder / "cloud");
+        folder = std::make_unique<testing_support::TempFolder>("german-screens");
+        engine::PlayerPrefs::Open(folder->path());
+        CloudSaveClient::SetFolder(folder->path() / "cloud");
         engine::Random::InitState(7);
         WaveSpawner2::EnemiesAlive = 0;
         Orvane::Core::SaveLoadManager::ResetStaticState();
@@ -49,12 +45,11 @@ protected:
         CloudSaveClient::SetFolder({});
         engine::PlayerPrefs::Close();
         Orvane::Core::SaveLoadManager::ResetStaticState();
-        std::error_code ec;
-        if (!folder.empty()) fs::remove_all(folder, ec);
+        folder.reset();
         RenderTest::TearDown();
     }
 
-    fs::path folder;
+    std::unique_ptr<testing_support::TempFolder> folder;
     std::shared_ptr<engine::BuildList> list;
 };
 

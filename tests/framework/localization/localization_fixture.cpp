@@ -1,7 +1,5 @@
 #include "tests/framework/localization/localization_fixture.h"
 
-#include <cstdlib>
-
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_file.h"
 #include "engine/serialization/asset_registry.h"
@@ -13,11 +11,8 @@ using Orvane::Localization::DatabaseLocalization;
 using Orvane::Localization::LocString;
 
 LocalizationTest::LocalizationTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "localization-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    folder = pattern;
     Orvane::Core::SaveLoadManager::ResetStaticState();
-    engine::PlayerPrefs::Open(folder);
+    engine::PlayerPrefs::Open(folder.path());
     engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
 }
 
@@ -25,8 +20,6 @@ LocalizationTest::~LocalizationTest() {
     LocString::LOCAL_DATABASE = nullptr;
     Orvane::Core::SaveLoadManager::ResetStaticState();
     engine::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 DatabaseLocalization* LocalizationTest::UseTable(std::vector<Language> languages, std::vector<Row> rows) {

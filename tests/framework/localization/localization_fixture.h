@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "framework/localization/database_localization.h"
 #include "framework/localization/localization_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace localization_test {
 
@@ -32,7 +33,7 @@ protected:
     Orvane::Localization::LocalizationManager* Manager() { return Orvane::Localization::LocalizationManager::Instance(); }
     void Step(int frames = 1);
 
-    std::filesystem::path folder;
+    testing_support::TempFolder folder{"localization-test"};
     engine::Engine engine;
     engine::LogCapture log;
     engine::ObjectPtr<Orvane::Localization::DatabaseLocalization> table;
