@@ -10,9 +10,19 @@ engine::Ref<DatabaseLocalization> LocString::LOCAL_DATABASE;
 
 namespace {
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+// Backslash-n becomes a line break and backslash-quote a quote; other backslashes stay.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '"')) {
+            out.push_back(text[i + 1] == 'n' ? '\n' : '"');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -29,8 +39,7 @@ std::string LocString::GetText() const {
 
 std::string LocString::PostProcessText(std::string text, PostProcess postProcess) {
     if (text.empty()) return text;
-    ReplaceAll(text, "\\n", "\n");
-    ReplaceAll(text, "\\\"", "\"");
+    text = Unescape(text);
     switch (postProcess) {
         case PostProcess::FirstUppercase: return FirstLetterUpper(text);
         case PostProcess::TitleCase: return ToTitleCaseInvariant(text);
