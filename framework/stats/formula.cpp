@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/debug.h"
 #include "engine/core/format.h"
@@ -36,25 +37,25 @@ class Scratch {
 public:
     Scratch() {
         if (Pool().empty()) {
-            text_ = new std::string();
+            text_ = std::make_unique<std::string>();
             text_->reserve(128);
         } else {
-            text_ = Pool().back();
+            text_ = std::move(Pool().back());
             Pool().pop_back();
         }
         text_->clear();
     }
-    ~Scratch() { Pool().push_back(text_); }
+    ~Scratch() { Pool().push_back(std::move(text_)); }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     std::string& text() { return *text_; }
 
 private:
-    static std::vector<std::string*>& Pool() {
-        static std::vector<std::string*> pool;
+    static std::vector<std::unique_ptr<std::string>>& Pool() {
+        static std::vector<std::unique_ptr<std::string>> pool;
         return pool;
     }
-    std::string* text_;
+    std::unique_ptr<std::string> text_;
 };
 
 // The terms of one split, kept inline for the usual short formulas.

@@ -7,7 +7,7 @@
 #include "engine/serialization/asset_registry.h"
 #include "framework/core/actions.h"
 #include "framework/core/databases.h"
-#include "framework/core/flow_actions.h"
+#include "framework/catalogue/flow_actions.h"
 #include "framework/saves/save_load_manager.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variables_manager.h"
