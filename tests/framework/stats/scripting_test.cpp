@@ -13,14 +13,9 @@ namespace {
 using namespace Orvane::Stats;
 using Orvane::Core::TargetGameObject;
 using stats_fixtures::EventLog;
+using stats_fixtures::Fixed;
 using stats_fixtures::StatsTest;
 using Strings = std::vector<std::string>;
-
-TargetGameObject Fixed(engine::GameObject* object) {
-    TargetGameObject target(TargetGameObject::Target::GameObject);
-    target.gameObject = object;
-    return target;
-}
 
 class StatsScriptingTest : public StatsTest {
 protected:

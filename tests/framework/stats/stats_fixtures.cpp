@@ -32,6 +32,12 @@ const char* OperationName(Stats::EventArgs::Operation operation) {
 }
 }  // namespace
 
+Orvane::Core::TargetGameObject Fixed(engine::GameObject* object) {
+    Orvane::Core::TargetGameObject target(Orvane::Core::TargetGameObject::Target::GameObject);
+    target.gameObject = object;
+    return target;
+}
+
 std::vector<std::string>& Trace() {
     static std::vector<std::string> trace;
     return trace;

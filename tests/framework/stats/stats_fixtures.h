@@ -14,6 +14,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "framework/catalogue/target_game_object.h"
 #include "framework/core/iaction.h"
 #include "framework/core/iactions_list.h"
 #include "framework/stats/database_stats.h"
@@ -28,6 +29,9 @@ namespace fs = std::filesystem;
 std::vector<std::string>& Trace();
 // Code run by a CallAction, by its label.
 std::map<std::string, std::function<void(engine::GameObject*)>>& Calls();
+
+// A selector of one fixed object.
+Orvane::Core::TargetGameObject Fixed(engine::GameObject* object);
 
 // Records its label and invoker in Trace(), then runs Calls()[label] when there is one.
 class CallAction : public Orvane::Core::IAction {
