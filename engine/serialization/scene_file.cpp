@@ -402,14 +402,21 @@ Json SceneFile::Write(const Scene& scene) { return WriteObjects(scene.GetRootGam
 
 namespace {
 
-// The file ids of every loaded template's members, by the root's instance id (never reused).
+// The file ids of the members of the templates an engine has loaded, by the root's instance id
+// (never reused). Templates live in the engine's template store, so their ids do too.
 struct TemplateMembers {
     std::string path;
     std::unordered_map<int, Ref<Object>> byId;
 };
-std::unordered_map<int, TemplateMembers>& TemplateIds() {
-    static std::unordered_map<int, TemplateMembers> ids;
-    return ids;
+struct TemplateMemberIds {
+    explicit TemplateMemberIds(Engine&) {}
+    std::unordered_map<int, TemplateMembers> roots;
+};
+const TemplateMembers* MembersOf(const Object* root) {
+    const TemplateMemberIds* ids = FindCurrentLocal<TemplateMemberIds>();
+    if (!ids || !root) return nullptr;
+    auto it = ids->roots.find(root->GetInstanceID());
+    return it == ids->roots.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -417,10 +424,10 @@ std::unordered_map<int, TemplateMembers>& TemplateIds() {
 Object* ResolveTemplateMember(std::string_view path, int id, const TypeInfo& wanted, std::string& error) {
     Object* loaded = AssetRegistry::Load(path, GameObject::StaticType(), error);
     if (!loaded) return nullptr;
-    auto members = TemplateIds().find(loaded->GetInstanceID());
+    const TemplateMembers* members = MembersOf(loaded);
     Object* member = nullptr;
-    if (members != TemplateIds().end())
-        if (auto it = members->second.byId.find(id); it != members->second.byId.end()) member = it->second.Get();
+    if (members)
+        if (auto it = members->byId.find(id); it != members->byId.end()) member = it->second.Get();
     if (!member) {
         error = std::string(path) + ": no object or component with id " + std::to_string(id);
         return nullptr;
@@ -441,17 +448,17 @@ bool FindTemplateMember(const Object* member, std::string& path, int& id) {
     if (!go) return false;
     const Transform* root = go->transform();
     while (root->parent()) root = root->parent();
-    auto members = TemplateIds().find(root->gameObject()->GetInstanceID());
-    if (members == TemplateIds().end()) return false;
+    const TemplateMembers* members = MembersOf(root->gameObject());
+    if (!members) return false;
     // A component without an id of its own is written as its object's id when reading that
     // back finds it again (the first component of its type there).
     const Object* written = member;
     if (auto* component = dynamic_cast<const Component*>(member); component && go->GetComponent(component->GetType()) == component)
         written = go;
     for (const Object* wanted : {member, written})
-        for (const auto& [fileId, ref] : members->second.byId)
+        for (const auto& [fileId, ref] : members->byId)
             if (ref.Get() == wanted) {
-                path = members->second.path;
+                path = members->path;
                 id = fileId;
                 return true;
             }
@@ -482,7 +489,7 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);
                 return nullptr;
             }
-        TemplateMembers& members = TemplateIds()[root->GetInstanceID()];
+        TemplateMembers& members = engine->Local<TemplateMemberIds>()->roots[root->GetInstanceID()];
         members.path = assetPath;
         for (const auto& [id, object] : ids) members.byId[id] = Ref<Object>(object);
         return root;
