@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/core/debug.h"
 #include "engine/core/format.h"
@@ -241,11 +242,12 @@ const std::array<Formula::Operation, 18>& Formula::OPERATIONS() {
 float Formula::Calculate(float value, Stats* origin, Stats* target) const {
     NUM_ITERATIONS = 0;
     std::string_view text = formula;
-    Scratch spaceless;
+    std::optional<Scratch> spaceless;
     if (text.find(' ') != std::string_view::npos) {
+        spaceless.emplace();
         for (const char c : text)
-            if (c != ' ') spaceless.text() += c;
-        text = spaceless.text();
+            if (c != ' ') spaceless->text() += c;
+        text = spaceless->text();
     }
     if (text.empty()) return 0;
     const FormulaData data(value, table, origin, target);
@@ -317,10 +319,15 @@ std::vector<Formula::Expression> Formula::SplitClauses(std::string_view text) {
 
 std::string_view Formula::IsMathExpression(std::string_view term) {
     if (term.empty()) return {};
+    static const auto allowed = [] {
+        std::array<bool, 256> table{};
+        for (const char c : ALLOWED_MATH_SYMBOLS) table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
     bool digit = false;
     for (const char c : term) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (ALLOWED_MATH_SYMBOLS.find(c) == std::string_view::npos) return {};
+        if (!allowed[static_cast<unsigned char>(c)]) return {};
+        digit |= c >= '0' && c <= '9';
     }
     return digit ? term : std::string_view();
 }

@@ -1,6 +1,7 @@
 // Fixed-notation number text with 7 significant digits.
 #include "framework/stats/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -16,6 +17,28 @@ void AppendNumberText(std::string& out, float value) {
     if (std::isinf(value)) {
         out += value > 0 ? "(1/0)" : "(-1/0)";
         return;
+    }
+    // The common case: the shortest fixed text that reads back, when it has at most 7
+    // significant digits (rounding to 7 would give the same digits).
+    char fixed[64];
+    const auto shortest = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed);
+    if (shortest.ec == std::errc()) {
+        int significant = 0;
+        bool leading = true;
+        for (const char* c = fixed; c < shortest.ptr; ++c) {
+            if (*c < '0' || *c > '9') continue;
+            if (leading && *c == '0') continue;
+            leading = false;
+            ++significant;
+        }
+        // Trailing zeros of a whole number are not significant digits of the shortest form.
+        const char* end = shortest.ptr;
+        if (std::find(static_cast<const char*>(fixed), end, '.') == end)
+            for (const char* c = end; c > fixed && c[-1] == '0' && significant > 1; --c) --significant;
+        if (significant <= 7) {
+            out.append(fixed, shortest.ptr);
+            return;
+        }
     }
     // Seven significant digits as d.dddddde±X, then laid out without the exponent.
     char sci[32];

@@ -81,6 +81,8 @@ void Stats::RequireInit(bool forceInit) {
     runtimeStats_ = std::make_unique<OrderedMap<RuntimeStatData>>();
     runtimeAttrs_ = std::make_unique<OrderedMap<RuntimeAttrData>>();
     runtimeStefs_ = std::make_unique<OrderedMap<RuntimeStefData>>();
+    statsByName_.clear();
+    attrsByName_.clear();
 
     const DatabaseStats* database = DatabaseStats::Load();
     const auto& stats = database->GetStatAssets();
@@ -92,6 +94,8 @@ void Stats::RequireInit(bool forceInit) {
     for (size_t i = 0; i < stats.size(); ++i)
         if (StatAsset* asset = stats[i].Get())
             runtimeStats_->Set(asset->uniqueID, std::make_unique<RuntimeStatData>(static_cast<int>(i), asset));
+    for (const auto& [name, id] : *statsTlb_)
+        if (RuntimeStatData* stat = runtimeStats_->Find(id)) statsByName_.emplace(name, stat);
     for (const OverrideStatData& change : statsOverrides) {
         RuntimeStatData* stat = runtimeStats_->Find(change.statUniqueID);
         if (!stat) continue;
@@ -120,11 +124,14 @@ void Stats::RequireInit(bool forceInit) {
         if (RuntimeStatData* stat = runtimeStats_->Find(definition.stat->uniqueID))
             stat->onChange.AddListener([this, &attr] { Reclamp(attr); });
     }
+    for (const auto& [name, id] : *attrsTlb_)
+        if (RuntimeAttrData* attr = runtimeAttrs_->Find(id)) attrsByName_.emplace(name, attr);
 }
 
 // ---- lookups --------------------------------------------------------------------------------
 
 Stats::RuntimeStatData* Stats::FindStat(std::string_view stat) const {
+    if (auto known = statsByName_.find(stat); known != statsByName_.end()) return known->second;
     if (!statsTlb_ || !runtimeStats_) return nullptr;
     auto it = statsTlb_->find(stat);
     if (it == statsTlb_->end()) {
@@ -137,6 +144,7 @@ Stats::RuntimeStatData* Stats::FindStat(std::string_view stat) const {
 }
 
 Stats::RuntimeAttrData* Stats::FindAttr(std::string_view attribute) const {
+    if (auto known = attrsByName_.find(attribute); known != attrsByName_.end()) return known->second;
     if (!attrsTlb_ || !runtimeAttrs_) return nullptr;
     auto it = attrsTlb_->find(attribute);
     if (it == attrsTlb_->end()) {

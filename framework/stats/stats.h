@@ -277,6 +277,9 @@ private:
     std::unique_ptr<OrderedMap<RuntimeStatData>> runtimeStats_;
     std::unique_ptr<OrderedMap<RuntimeAttrData>> runtimeAttrs_;
     std::unique_ptr<OrderedMap<RuntimeStefData>> runtimeStefs_;
+    // Name to runtime entry, rebuilt with the maps: one lookup per read instead of two.
+    std::unordered_map<std::string, RuntimeStatData*, TextHash, std::equal_to<>> statsByName_;
+    std::unordered_map<std::string, RuntimeAttrData*, TextHash, std::equal_to<>> attrsByName_;
     bool registered_ = false;
 };
 
