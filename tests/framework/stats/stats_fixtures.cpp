@@ -1,8 +1,6 @@
 // The shared fixtures of the stats tests.
 #include "tests/framework/stats/stats_fixtures.h"
 
-#include <cstdlib>
-
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/core/actions.h"
@@ -68,13 +66,10 @@ void EventLog::Listen(Stats* stats) {
 StatsTest::StatsTest() {
     Trace().clear();
     Calls().clear();
-    std::string pattern = (fs::temp_directory_path() / "stats-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    folder = pattern;
     Orvane::Core::SaveLoadManager::ResetStaticState();
     Orvane::Variables::VariablesManager::events = Orvane::Variables::VariablesEvents();
     Orvane::Variables::LocalVariables::REGISTER.clear();
-    engine::PlayerPrefs::Open(folder);
+    engine::PlayerPrefs::Open(folder.path());
     engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
     Orvane::Core::DatabaseGeneral::Load()->saveScenes = false;
     stats_ = engine::MakeObject<StatsAsset>();
@@ -94,8 +89,6 @@ StatsTest::~StatsTest() {
     engine::AssetRegistry::ClearCache();
     Orvane::Core::SaveLoadManager::ResetStaticState();
     engine::PlayerPrefs::Close();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 FormulaAsset* StatsTest::MakeFormula(const std::string& text) {

@@ -20,6 +20,7 @@
 #include "framework/stats/database_stats.h"
 #include "framework/stats/stats.h"
 #include "framework/variables/database_variables.h"
+#include "tests/support/temp_folder.h"
 
 namespace stats_fixtures {
 
@@ -76,7 +77,7 @@ protected:
 
     void Step(int frames = 1, double dt = 0.1);
 
-    fs::path folder;
+    testing_support::TempFolder folder{"stats-test"};
     engine::Engine engine;
     engine::LogCapture log;
     engine::ObjectPtr<Orvane::Stats::DatabaseStats> database;
