@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The poison scene's save record, read from the preference store with the sqlite3 tool: the
 # player's stats under "gamedata:01:stats:{gid}", health after the hit and three poison ticks,
-# base values only (no modifiers), and the poison entry with no stack left.
+# base values only (no modifiers), and the poison entry with no stack left. Then a later run
+# loads the profile into the same player and reports the saved health.
 set -u
 bin=$1
 data=$(mktemp -d)
@@ -27,4 +28,12 @@ health=$(record '$.attrs[0].value')
     fail "the expired poison still has stacks"
 # The enemy does not take part in saves.
 [ -z "$(sqlite3 "$data/prefs.sqlite3" "select key from prefs where key like '%e0e0e0e0%'")" ] || fail "the enemy's stats were saved"
-echo "ok: $key holds health $health"
+
+# A later run loads profile 1. (Its restore of the saved scene list names a scene that the runner
+# loaded by file, which the build list does not hold: that error is expected here.)
+out="$data/reload.txt"
+"$bin" run tests/scenarios/stats/stats_poison_reload.scene.json --frames 20 --dt 0.02 --data-dir "$data" --cloud-dir "$data/cloud" > "$out" 2>&1
+status=$?
+[ "$status" = 0 ] || fail "the reload run exited with $status"
+grep -q -x '\[info\] Attribute health: 73/100' "$out" || fail "the reload did not restore health 73"
+echo "ok: $key holds health $health, and a later run loads it back"
