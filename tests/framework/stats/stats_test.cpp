@@ -347,6 +347,11 @@ TEST_F(StatsComponentTest, SaveRecordAndItsLoadAtALaterTime) {
     later->OnLoad(std::make_shared<Stats::SerialData>(stale));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "stat-gone"));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "stef-gone"));
+    // A value that is not a number (written as null) keeps the current one.
+    later->OnLoad(later->GetSaveDataType().Read(R"({"stats":[{"statUniqueID":"stat-power","baseValue":null}],
+        "attrs":[{"statUniqueID":"attr-health","value":null}]})"));
+    EXPECT_FLOAT_EQ(later->GetStat("power"), 14);
+    EXPECT_FLOAT_EQ(later->GetAttrValue("health"), 42);
 }
 
 TEST_F(StatsComponentTest, SavedThroughTheManagerUnderItsKey) {
