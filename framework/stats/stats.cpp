@@ -78,6 +78,7 @@ Stats::RuntimeStefData::RuntimeStefData(const std::string& uniqueID, const std::
 void Stats::RequireInit(bool forceInit) {
     if (!forceInit && runtimeStats_ && runtimeAttrs_ && runtimeStefs_) return;
     DiscardStacks();
+    ++generation_;
     runtimeStats_ = std::make_unique<OrderedMap<RuntimeStatData>>();
     runtimeAttrs_ = std::make_unique<OrderedMap<RuntimeAttrData>>();
     runtimeStefs_ = std::make_unique<OrderedMap<RuntimeStefData>>();
@@ -363,7 +364,12 @@ void Stats::AddStatusEffect(StatusEffectAsset* statusEffect, bool informCallback
     RuntimeStefData* entry = runtimeStefs_->Find(statusEffect->uniqueID);
     if (!entry) entry = &runtimeStefs_->Set(statusEffect->uniqueID, std::make_unique<RuntimeStefData>(statusEffect));
     const StatusEffect& definition = statusEffect->statusEffect;
-    if (static_cast<int>(entry->listStatus.size()) >= definition.maxStack) RemoveStatusEffect(statusEffect, true);
+    if (static_cast<int>(entry->listStatus.size()) >= definition.maxStack) {
+        RemoveStatusEffect(statusEffect, true);
+        // The end script may have reset the component: find the entry again.
+        entry = runtimeStefs_->Find(statusEffect->uniqueID);
+        if (!entry) entry = &runtimeStefs_->Set(statusEffect->uniqueID, std::make_unique<RuntimeStefData>(statusEffect));
+    }
     StatusEffect::Runtime stack(engine::Time::time(), definition);
     entry->listStatus.push_back(stack);
     stack.ExecuteStart(gameObject());
@@ -389,10 +395,15 @@ void Stats::RemoveStatusEffect(StatusEffect::Type statusEffectType, bool informC
         entries.push_back(&entry);
         names.push_back(entry.statusEffect->statusEffect.uniqueName);
     }
+    const unsigned generation = generation_;
     for (RuntimeStefData* entry : entries) {
         // The stacks there were when the removal began: an end script that adds the effect
         // again must not keep this loop going.
-        for (size_t n = entry->listStatus.size(); n > 0 && !entry->listStatus.empty(); --n) EndOldestStack(*entry);
+        for (size_t n = entry->listStatus.size(); n > 0 && !entry->listStatus.empty(); --n) {
+            EndOldestStack(*entry);
+            if (generation != generation_) break;
+        }
+        if (generation != generation_) break;
     }
     if (informCallbacks)
         for (const std::string& name : names) Inform(onChangeStef, name, Operation::Remove);
@@ -443,7 +454,8 @@ void Stats::Update() {
     engine::GameObject* self = gameObject();
     std::vector<std::string> lost;
     const size_t count = runtimeStefs_->size();
-    for (size_t i = 0; i < count; ++i) {
+    const unsigned generation = generation_;
+    for (size_t i = 0; i < count && generation == generation_; ++i) {
         RuntimeStefData& entry = runtimeStefs_->At(i);
         if (!entry.statusEffect) continue;
         const StatusEffect& definition = entry.statusEffect->statusEffect;
@@ -454,11 +466,18 @@ void Stats::Update() {
                 entry.listStatus.erase(entry.listStatus.begin());
             }
         }
-        for (StatusEffect::Runtime& stack : expired) stack.ExecuteEnd(self);
+        if (!expired.empty()) lost.push_back(definition.uniqueName);
+        for (StatusEffect::Runtime& stack : expired) {
+            stack.ExecuteEnd(self);
+            if (generation != generation_) break;  // the entry is gone with the old maps
+        }
+        if (generation != generation_) break;
         // A copy: the scripts may add or end stacks of this effect.
         const std::vector<StatusEffect::Runtime> remaining = entry.listStatus;
-        for (const StatusEffect::Runtime& stack : remaining) StatusEffect::Runtime(stack).ExecuteWhileActive(self);
-        if (!expired.empty()) lost.push_back(definition.uniqueName);
+        for (const StatusEffect::Runtime& stack : remaining) {
+            StatusEffect::Runtime(stack).ExecuteWhileActive(self);
+            if (generation != generation_) break;
+        }
     }
     for (const std::string& name : lost) onChangeStef.Invoke(EventArgs{name, Operation::Remove});
 }

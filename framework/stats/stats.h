@@ -281,6 +281,9 @@ private:
     std::unordered_map<std::string, RuntimeStatData*, TextHash, std::equal_to<>> statsByName_;
     std::unordered_map<std::string, RuntimeAttrData*, TextHash, std::equal_to<>> attrsByName_;
     bool registered_ = false;
+    // Counts the rebuilds of the maps: a script run from a loop over them may reset the
+    // component (a load, say), after which the loop must not go on.
+    unsigned generation_ = 0;
 };
 
 }  // namespace Orvane::Stats

@@ -288,6 +288,31 @@ TEST_F(StatsComponentTest, AnEndScriptThatAddsTheEffectAgainKeepsIt) {
     EXPECT_FLOAT_EQ(stats->GetStat("speed"), 10);
 }
 
+TEST_F(StatsComponentTest, AScriptThatResetsTheComponentEndsTheLoopsOverIt) {
+    StatusEffectAsset* doom = AddEffect("doom");
+    doom->statusEffect.hasDuration = true;
+    doom->statusEffect.duration = 0.5f;
+    doom->statusEffect.actionsOnEnd = Script({"reset"});
+    StatusEffectAsset* gloom = AddEffect("gloom");
+    gloom->statusEffect.hasDuration = true;
+    gloom->statusEffect.duration = 0.5f;
+    gloom->statusEffect.actionsWhileActive = Script({"gloom"});
+    StatusEffectAsset* curse = AddEffect("curse");
+    curse->statusEffect.actionsOnEnd = Script({"reset"});
+    Stats* stats = MakeStats("Hero");
+    Calls()["reset"] = [&](engine::GameObject*) { stats->ResetData(); };
+    stats->AddStatusEffect(doom);
+    stats->AddStatusEffect(gloom);
+    Step(10, 0.1);  // doom expires, its end resets the component while the step walks the maps
+    EXPECT_EQ(stats->GetStatusEffects(), Strings{});
+    stats->AddStatusEffect(curse);
+    stats->AddStatusEffect(curse);  // at the maximum: the end of the old stack resets, the new one stays
+    EXPECT_EQ(stats->GetStatusEffectStack(curse), 1);
+    stats->AddStatusEffect(curse);
+    stats->RemoveStatusEffect(StatusEffect::Type::Negative);
+    EXPECT_EQ(stats->GetStatusEffectStack(curse), 0);
+}
+
 TEST_F(StatsComponentTest, SaveRecordAndItsLoadAtALaterTime) {
     StatAsset* vitality = AddStat("vitality", 100);
     AddStat("power", 10, "this[value]*2");
