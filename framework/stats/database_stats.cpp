@@ -12,8 +12,7 @@ ENGINE_DEFINE_TYPE(AttrsAsset, "Orvane.Stats.AttrsAsset") {}
 ENGINE_DEFINE_TYPE(StatusEffectsAsset, "Orvane.Stats.StatusEffectsAsset") {}
 
 namespace {
-template <class T>
-const std::vector<engine::Ref<T>>& Empty() {
+template <class T> const std::vector<engine::Ref<T>>& Empty() {
     static const std::vector<engine::Ref<T>> none;
     return none;
 }

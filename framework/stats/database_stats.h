@@ -17,8 +17,7 @@ public:
     engine::Ref<AttrsAsset> attrsAsset;
     engine::Ref<StatusEffectsAsset> statusEffectsAsset;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("statsAsset", statsAsset);
         v("attrsAsset", attrsAsset);

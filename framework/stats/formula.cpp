@@ -206,7 +206,7 @@ size_t Formula::Operation::Match(std::string_view term) const {
     size_t close = run;
     while (close > open + 1 && term[close - 1] != ']') --close;
     if (close <= open + 2) return 0;  // "]" must follow at least one character
-    const size_t end = close - 1;     // index of the "]"
+    const size_t end = close - 1;  // index of the "]"
     if (!twoArguments_) return close;
     for (size_t c = open + 2; c + 2 <= end; ++c)
         if (term[c] == ',') return close;
@@ -342,7 +342,9 @@ std::string Formula::ClauseParseName(std::string_view clause, const FormulaData&
     return scratch.text();
 }
 
-float Formula::ClauseParseInput(std::string_view clause, const FormulaData& data) { return Evaluated(Capture(clause), data); }
+float Formula::ClauseParseInput(std::string_view clause, const FormulaData& data) {
+    return Evaluated(Capture(clause), data);
+}
 
 std::array<float, 2> Formula::ClauseParse2Inputs(std::string_view clause, const FormulaData& data) {
     const std::vector<std::string_view> parts = ExtractParameters(Capture(clause));
@@ -406,11 +408,13 @@ namespace {
 void AppendLocal(Stats* side, const std::string& name, std::string& out) {
     engine::GameObject* object = side ? side->gameObject() : nullptr;
     if (!object || !VariablesManager::ExistsLocal(object, name, true)) {
-        engine::Debug::LogWarning("Formula: there is no local variable '" + name + "'" + (object ? " on " + object->name : ""));
+        engine::Debug::LogWarning("Formula: there is no local variable '" + name + "'" +
+                                  (object ? " on " + object->name : ""));
         out += '0';
         return;
     }
-    AppendVariable(VariablesManager::GetLocal(object, name, true), VariablesManager::GetLocalType(object, name, true), out);
+    AppendVariable(VariablesManager::GetLocal(object, name, true), VariablesManager::GetLocalType(object, name, true),
+                   out);
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ public:
     std::string formula = "this[value]";
     Table table;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("formula", formula);
         v("table", table);
     }
@@ -125,10 +124,7 @@ class FormulaAsset : public engine::Object {
 public:
     Formula formula;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("formula", formula);
-    }
+    template <class V> void Reflect(V& v) { v("formula", formula); }
 };
 
 }  // namespace Orvane::Stats

@@ -27,8 +27,7 @@ public:
     float baseValue = 0;
     engine::Ref<FormulaAsset> formula;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uniqueName", uniqueName);
         v("shortName", shortName);
         v("title", title);
@@ -47,8 +46,7 @@ public:
     Stat stat;
     bool isHidden = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uniqueID", uniqueID);
         v("stat", stat);
         v("isHidden", isHidden);
@@ -65,10 +63,9 @@ public:
     engine::Color color{0.5f, 0.5f, 0.5f, 1.0f};
     float minValue = 0;
     engine::Ref<StatAsset> stat;  // its current value is the upper bound
-    float percent = 1;            // the initial value, as a fraction from minValue to the bound
+    float percent = 1;  // the initial value, as a fraction from minValue to the bound
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uniqueName", uniqueName);
         v("shortName", shortName);
         v("title", title);
@@ -87,8 +84,7 @@ public:
     std::string uniqueID;
     Attribute attribute;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uniqueID", uniqueID);
         v("attribute", attribute);
     }
@@ -138,8 +134,7 @@ public:
     engine::Ref<Orvane::Core::IActionsList> actionsWhileActive;
     engine::Ref<Orvane::Core::IActionsList> actionsOnEnd;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uniqueName", uniqueName);
         v("shortName", shortName);
         v("title", title);
@@ -162,8 +157,7 @@ public:
     std::string uniqueID;
     StatusEffect statusEffect;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uniqueID", uniqueID);
         v("statusEffect", statusEffect);
     }
@@ -174,10 +168,7 @@ class StatsAsset : public engine::Object {
 public:
     std::vector<engine::Ref<StatAsset>> stats;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("stats", stats);
-    }
+    template <class V> void Reflect(V& v) { v("stats", stats); }
 };
 
 class AttrsAsset : public engine::Object {
@@ -185,10 +176,7 @@ class AttrsAsset : public engine::Object {
 public:
     std::vector<engine::Ref<AttrAsset>> attributes;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("attributes", attributes);
-    }
+    template <class V> void Reflect(V& v) { v("attributes", attributes); }
 };
 
 class StatusEffectsAsset : public engine::Object {
@@ -196,10 +184,7 @@ class StatusEffectsAsset : public engine::Object {
 public:
     std::vector<engine::Ref<StatusEffectAsset>> statusEffects;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("statusEffects", statusEffects);
-    }
+    template <class V> void Reflect(V& v) { v("statusEffects", statusEffects); }
 };
 
 // A change on top of a stat: a constant added, or percent points of the value.
@@ -214,8 +199,7 @@ public:
     StatModifier() = default;
     StatModifier(StatAsset* stat, EffectType type, float value) : stat(stat), type(type), value(value) {}
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("stat", stat);
         v("type", type);
         v("value", value);

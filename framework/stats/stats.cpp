@@ -119,7 +119,8 @@ void Stats::RequireInit(bool forceInit) {
             continue;
         }
         const float bound = GetStat(definition.stat->stat.uniqueName);
-        const float value = definition.minValue + (bound - definition.minValue) * engine::Mathf::Clamp01(definition.percent);
+        const float value =
+            definition.minValue + (bound - definition.minValue) * engine::Mathf::Clamp01(definition.percent);
         RuntimeAttrData& attr =
             runtimeAttrs_->Set(asset->uniqueID, std::make_unique<RuntimeAttrData>(static_cast<int>(i), value, asset));
         if (RuntimeStatData* stat = runtimeStats_->Find(definition.stat->uniqueID))
@@ -149,11 +150,14 @@ Stats::RuntimeAttrData* Stats::FindAttr(std::string_view attribute) const {
     if (!attrsTlb_ || !runtimeAttrs_) return nullptr;
     auto it = attrsTlb_->find(attribute);
     if (it == attrsTlb_->end()) {
-        engine::Debug::LogError("Attribute " + std::string(attribute) + " not present in TLB. Did you remove it?", this);
+        engine::Debug::LogError("Attribute " + std::string(attribute) + " not present in TLB. Did you remove it?",
+                                this);
         return nullptr;
     }
     RuntimeAttrData* found = runtimeAttrs_->Find(it->second);
-    if (!found) engine::Debug::LogError("Attribute " + std::string(attribute) + " not present in RTD. Did you remove it?", this);
+    if (!found)
+        engine::Debug::LogError("Attribute " + std::string(attribute) + " not present in RTD. Did you remove it?",
+                                this);
     return found;
 }
 
@@ -189,8 +193,9 @@ float Stats::GetStat(std::string_view stat, Stats* target) {
     float value = found->baseValue;
     if (const FormulaAsset* formula = found->formula.Get()) {
         if (std::find(Evaluating().begin(), Evaluating().end(), found) != Evaluating().end()) {
-            engine::Debug::LogError("Stat " + std::string(stat) + ": its formula refers back to the stat itself; the reference reads 0",
-                                    this);
+            engine::Debug::LogError(
+                "Stat " + std::string(stat) + ": its formula refers back to the stat itself; the reference reads 0",
+                this);
             return 0;
         }
         EvaluatingGuard guard(found);
@@ -231,8 +236,12 @@ void Stats::ChangeStatBase(std::string_view stat, float value, int how, bool inf
     }
 }
 
-void Stats::SetStatBase(std::string_view stat, float value, bool informCallbacks) { ChangeStatBase(stat, value, SET, informCallbacks); }
-void Stats::AddStatBase(std::string_view stat, float value, bool informCallbacks) { ChangeStatBase(stat, value, ADD, informCallbacks); }
+void Stats::SetStatBase(std::string_view stat, float value, bool informCallbacks) {
+    ChangeStatBase(stat, value, SET, informCallbacks);
+}
+void Stats::AddStatBase(std::string_view stat, float value, bool informCallbacks) {
+    ChangeStatBase(stat, value, ADD, informCallbacks);
+}
 void Stats::MultiplyStatBase(std::string_view stat, float value, bool informCallbacks) {
     ChangeStatBase(stat, value, MULTIPLY, informCallbacks);
 }
@@ -263,7 +272,8 @@ void Stats::ChangeAttr(std::string_view attribute, float value, int how, bool in
     RuntimeAttrData* found = FindAttr(attribute);
     if (!found || !found->attrAsset || !found->statAsset) return;
     const Attribute& definition = found->attrAsset->attribute;
-    const float next = Clamp(Apply(how, found->value, value), definition.minValue, GetStat(found->statAsset->stat.uniqueName));
+    const float next =
+        Clamp(Apply(how, found->value, value), definition.minValue, GetStat(found->statAsset->stat.uniqueName));
     if (!std::isfinite(next)) {
         engine::Debug::LogWarning("Attribute " + std::string(attribute) + ": " + NumberText(next) +
                                       " is not a finite number; the value stays " + NumberText(found->value),
@@ -336,7 +346,8 @@ void Stats::RemoveStatModifier(const StatModifier& statModifier, bool informCall
     if (!found) return;
     auto& modifiers = found->statsModifiers;
     auto it = std::find_if(modifiers.begin(), modifiers.end(), [&](const StatModifier& m) {
-        return m.stat == statModifier.stat && m.type == statModifier.type && engine::Mathf::Approximately(m.value, statModifier.value);
+        return m.stat == statModifier.stat && m.type == statModifier.type &&
+               engine::Mathf::Approximately(m.value, statModifier.value);
     });
     if (it == modifiers.end()) return;
     modifiers.erase(it);
@@ -368,7 +379,8 @@ void Stats::AddStatusEffect(StatusEffectAsset* statusEffect, bool informCallback
         RemoveStatusEffect(statusEffect, true);
         // The end script may have reset the component: find the entry again.
         entry = runtimeStefs_->Find(statusEffect->uniqueID);
-        if (!entry) entry = &runtimeStefs_->Set(statusEffect->uniqueID, std::make_unique<RuntimeStefData>(statusEffect));
+        if (!entry)
+            entry = &runtimeStefs_->Set(statusEffect->uniqueID, std::make_unique<RuntimeStefData>(statusEffect));
     }
     StatusEffect::Runtime stack(engine::Time::time(), definition);
     entry->listStatus.push_back(stack);
@@ -545,7 +557,8 @@ engine::Color Stats::GetStatusEffectColor(std::string_view statusEffectID) const
 
 namespace {
 engine::Connection Subscribe(Stats::ChangeEvent& event, const engine::Object* receiver, Stats::Callback callback) {
-    return receiver ? event.AddListener(receiver, "stats", std::move(callback)) : event.AddListener(std::move(callback));
+    return receiver ? event.AddListener(receiver, "stats", std::move(callback))
+                    : event.AddListener(std::move(callback));
 }
 }  // namespace
 
@@ -601,7 +614,8 @@ std::shared_ptr<Orvane::Core::SaveRecord> Stats::GetSaveData() {
         data->attrs.push_back({runtimeAttrs_->KeyAt(i), runtimeAttrs_->At(i).value});
     for (size_t i = 0; i < runtimeStefs_->size(); ++i) {
         SerialStef stef{runtimeStefs_->KeyAt(i), {}};
-        for (const StatusEffect::Runtime& stack : runtimeStefs_->At(i).listStatus) stef.durationStack.push_back(now - stack.time);
+        for (const StatusEffect::Runtime& stack : runtimeStefs_->At(i).listStatus)
+            stef.durationStack.push_back(now - stack.time);
         data->stefs.push_back(std::move(stef));
     }
     return data;
@@ -613,7 +627,8 @@ void Stats::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
     if (!record) return;
     auto* data = dynamic_cast<SerialData*>(record.get());
     if (!data)
-        throw engine::InvalidCastError("Specified cast is not valid: the record of " + GetUniqueName() + " is not a Stats.SerialData");
+        throw engine::InvalidCastError("Specified cast is not valid: the record of " + GetUniqueName() +
+                                       " is not a Stats.SerialData");
     RequireInit(false);
     const float now = engine::Time::time();
     // Identifiers the database no longer has are skipped, each with a warning; a stored value
@@ -621,7 +636,8 @@ void Stats::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
     for (const SerialStat& saved : data->stats) {
         RuntimeStatData* stat = runtimeStats_->Find(saved.statUniqueID);
         if (!stat) {
-            engine::Debug::LogWarning("Stats: the saved stat " + saved.statUniqueID + " is not in the stats database", this);
+            engine::Debug::LogWarning("Stats: the saved stat " + saved.statUniqueID + " is not in the stats database",
+                                      this);
             continue;
         }
         if (std::isfinite(saved.baseValue)) stat->baseValue = saved.baseValue;
@@ -630,7 +646,8 @@ void Stats::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
     for (const SerialAttr& saved : data->attrs) {
         RuntimeAttrData* attr = runtimeAttrs_->Find(saved.statUniqueID);
         if (!attr) {
-            engine::Debug::LogWarning("Stats: the saved attribute " + saved.statUniqueID + " is not in the stats database", this);
+            engine::Debug::LogWarning(
+                "Stats: the saved attribute " + saved.statUniqueID + " is not in the stats database", this);
             continue;
         }
         if (std::isfinite(saved.value)) attr->value = saved.value;
@@ -638,7 +655,8 @@ void Stats::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
     }
     for (const SerialStef& saved : data->stefs) {
         if (!DatabaseStats::Load()->GetStatusEffect(saved.stefUniqueID)) {
-            engine::Debug::LogWarning("Stats: the saved status effect " + saved.stefUniqueID + " is not in the stats database", this);
+            engine::Debug::LogWarning(
+                "Stats: the saved status effect " + saved.stefUniqueID + " is not in the stats database", this);
             continue;
         }
         std::vector<float> times;
@@ -646,7 +664,8 @@ void Stats::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
             if (std::isfinite(duration)) times.push_back(now - duration);
         if (RuntimeStefData* previous = runtimeStefs_->Find(saved.stefUniqueID))
             for (StatusEffect::Runtime& stack : previous->listStatus) stack.Discard();
-        RuntimeStefData& entry = runtimeStefs_->Set(saved.stefUniqueID, std::make_unique<RuntimeStefData>(saved.stefUniqueID, times));
+        RuntimeStefData& entry =
+            runtimeStefs_->Set(saved.stefUniqueID, std::make_unique<RuntimeStefData>(saved.stefUniqueID, times));
         Inform(onChangeStef, saved.stefUniqueID, Operation::Change);
         const std::vector<StatusEffect::Runtime> restored = entry.listStatus;
         for (StatusEffect::Runtime stack : restored) stack.ExecuteStart(gameObject());

@@ -26,8 +26,7 @@ using TextTable = std::unordered_map<std::string, std::string, TextHash, std::eq
 
 // Entries in the order they were added (the save arrays and effect lists keep it), looked up by
 // identifier; the values stay where they are while the map grows.
-template <class V>
-class OrderedMap {
+template <class V> class OrderedMap {
 public:
     V* Find(std::string_view key) const {
         auto it = index_.find(key);
@@ -73,8 +72,7 @@ public:
         bool overrideFormula = false;
         engine::Ref<FormulaAsset> formula;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("statUniqueID", statUniqueID);
             v("overrideValue", overrideValue);
             v("baseValue", baseValue);
@@ -117,8 +115,7 @@ public:
     struct SerialStat {
         std::string statUniqueID;
         float baseValue = 0;
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("statUniqueID", statUniqueID);
             v("baseValue", baseValue);
         }
@@ -126,8 +123,7 @@ public:
     struct SerialAttr {
         std::string statUniqueID;  // the attribute's identifier
         float value = 0;
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("statUniqueID", statUniqueID);
             v("value", value);
         }
@@ -135,8 +131,7 @@ public:
     struct SerialStef {
         std::string stefUniqueID;
         std::vector<float> durationStack;  // per stack, the seconds it had been active
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("stefUniqueID", stefUniqueID);
             v("durationStack", durationStack);
         }
@@ -146,8 +141,7 @@ public:
         std::vector<SerialStat> stats;
         std::vector<SerialAttr> attrs;
         std::vector<SerialStef> stefs;
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("stats", stats);
             v("attrs", attrs);
             v("stefs", stefs);
@@ -161,8 +155,7 @@ public:
     ChangeEvent onChangeAttr;
     ChangeEvent onChangeStef;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("saveStats", saveStats);
         v("statsOverrides", statsOverrides);

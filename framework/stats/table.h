@@ -9,8 +9,7 @@ public:
     float maxTier = 99;
     float threshold = 50;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("maxTier", maxTier);
         v("threshold", threshold);
     }

@@ -27,8 +27,7 @@ namespace {
 
 // The amount of a change: the constant or variable, or the formula seen from the target
 // against the opponent.
-template <class A>
-bool Amount(const A& action, engine::GameObject* invoker, Stats* stats, float& amount) {
+template <class A> bool Amount(const A& action, engine::GameObject* invoker, Stats* stats, float& amount) {
     if (action.valueType == A::ValueType::Value) {
         amount = action.amount.GetValue(invoker);
         return true;
@@ -42,7 +41,8 @@ bool Amount(const A& action, engine::GameObject* invoker, Stats* stats, float& a
 // Set, add, subtract, multiply or divide through the component's three operations. A division
 // by (about) zero changes nothing: no infinity reaches the value.
 template <class A, class Set, class Add, class Multiply>
-void Change(const A& action, const std::string& name, const char* prefix, float amount, Set set, Add add, Multiply multiply) {
+void Change(const A& action, const std::string& name, const char* prefix, float amount, Set set, Add add,
+            Multiply multiply) {
     switch (action.operation) {
         case A::Operation::Set: set(amount); break;
         case A::Operation::Add: add(amount); break;
@@ -84,7 +84,8 @@ bool ActionChangeAttribute::InstantExecute(engine::GameObject* invoker, const Or
     const std::string& name = asset->attribute.uniqueName;
     Change(
         *this, name, "Action Change Attribute: ", value, [&](float v) { stats->SetAttrValue(name, v, true); },
-        [&](float v) { stats->AddAttrValue(name, v, true); }, [&](float v) { stats->MultiplyAttrValue(name, v, true); });
+        [&](float v) { stats->AddAttrValue(name, v, true); },
+        [&](float v) { stats->MultiplyAttrValue(name, v, true); });
     return true;
 }
 
@@ -176,7 +177,8 @@ bool ActionDebugAttribute::InstantExecute(engine::GameObject* invoker, const Orv
         return true;
     }
     const std::string& name = attribute->attribute.uniqueName;
-    Debug::Log(engine::Format("Attribute {0}: {1}/{2}", name, stats->GetAttrValue(name), stats->GetAttrMaxValue(name)), stats);
+    Debug::Log(engine::Format("Attribute {0}: {1}/{2}", name, stats->GetAttrValue(name), stats->GetAttrMaxValue(name)),
+               stats);
     return true;
 }
 

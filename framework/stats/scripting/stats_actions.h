@@ -33,8 +33,7 @@ public:
     Orvane::Variables::NumberProperty amount{1.0f};
     engine::Ref<FormulaAsset> formula;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("opponent", opponent);
@@ -63,8 +62,7 @@ public:
     Orvane::Variables::NumberProperty amount{1.0f};
     engine::Ref<FormulaAsset> formula;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("opponent", opponent);
@@ -88,8 +86,7 @@ public:
     Operation operation = Operation::Add;
     StatModifier statModifier;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("operation", operation);
@@ -103,14 +100,20 @@ class ActionStatusEffect : public Orvane::Core::IAction {
     ENGINE_OBJECT(ActionStatusEffect, Orvane::Core::IAction)
 public:
     using IAction::InstantExecute;
-    enum class Operation { Add = 0, Remove = 1, RemoveAll = 2, RemovePositives = 3, RemoveNegatives = 4, RemoveOthers = 5 };
+    enum class Operation {
+        Add = 0,
+        Remove = 1,
+        RemoveAll = 2,
+        RemovePositives = 3,
+        RemoveNegatives = 4,
+        RemoveOthers = 5
+    };
 
     Orvane::Core::TargetGameObject target{Orvane::Core::TargetGameObject::Target::Invoker};
     Operation operation = Operation::Add;
     engine::Ref<StatusEffectAsset> statusEffect;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("operation", operation);
@@ -129,8 +132,7 @@ public:
     engine::Ref<StatAsset> stat;
     Orvane::Variables::VariableProperty variable{Orvane::Variables::VariableProperty::GetVarType::GlobalVariable};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("stat", stat);
@@ -149,8 +151,7 @@ public:
     engine::Ref<AttrAsset> attribute;
     Orvane::Variables::VariableProperty variable{Orvane::Variables::VariableProperty::GetVarType::GlobalVariable};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("attribute", attribute);
@@ -168,8 +169,7 @@ public:
     Orvane::Core::TargetGameObject target{Orvane::Core::TargetGameObject::Target::Invoker};
     engine::Ref<StatAsset> stat;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("stat", stat);
@@ -186,8 +186,7 @@ public:
     Orvane::Core::TargetGameObject target{Orvane::Core::TargetGameObject::Target::Invoker};
     engine::Ref<AttrAsset> attribute;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("attribute", attribute);
@@ -206,8 +205,7 @@ public:
     Orvane::Core::TargetGameObject origin{Orvane::Core::TargetGameObject::Target::Invoker};
     Orvane::Core::TargetGameObject target{Orvane::Core::TargetGameObject::Target::Player};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("formula", formula);
         v("initialValue", initialValue);

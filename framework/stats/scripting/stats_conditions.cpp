@@ -16,8 +16,7 @@ using engine::Debug;
 
 namespace {
 
-template <class C>
-bool Compare(C compare, float x, float v) {
+template <class C> bool Compare(C compare, float x, float v) {
     switch (compare) {
         case C::Greater: return x > v;
         case C::Less: return x < v;

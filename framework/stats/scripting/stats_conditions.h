@@ -20,8 +20,7 @@ public:
     Comparison compare = Comparison::Less;
     Orvane::Variables::NumberProperty value{1.0f};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("stat", stat);
@@ -36,7 +35,12 @@ class ConditionAttr : public Orvane::Core::ICondition {
     ENGINE_OBJECT(ConditionAttr, Orvane::Core::ICondition)
 public:
     using ICondition::Check;
-    enum class Comparison { ValueIsGreaterOrEqual = 0, ValueIsLessOrEqual = 1, PercentIsGreaterOrEqual = 2, PercentIsLessOrEqual = 3 };
+    enum class Comparison {
+        ValueIsGreaterOrEqual = 0,
+        ValueIsLessOrEqual = 1,
+        PercentIsGreaterOrEqual = 2,
+        PercentIsLessOrEqual = 3
+    };
 
     Orvane::Core::TargetGameObject target{Orvane::Core::TargetGameObject::Target::Player};
     engine::Ref<AttrAsset> attribute;
@@ -44,8 +48,7 @@ public:
     Orvane::Variables::NumberProperty value{1.0f};
     float percent = 0.5f;  // a fraction: 0.5 is half
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("attribute", attribute);
@@ -69,8 +72,7 @@ public:
     Comparison compare = Comparison::Less;
     Orvane::Variables::NumberProperty value{1.0f};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("formula", formula);
         v("target", target);
@@ -93,8 +95,7 @@ public:
     engine::Ref<StatusEffectAsset> statusEffect;
     int minAmount = 1;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("condition", condition);

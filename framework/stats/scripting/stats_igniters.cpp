@@ -20,8 +20,7 @@ bool Quitting(const Orvane::Core::Igniter& igniter) {
     return igniter.isExitingApplication || !engine || engine->isQuitting();
 }
 
-template <class D>
-bool Detected(D detect, float current, float last) {
+template <class D> bool Detected(D detect, float current, float last) {
     switch (detect) {
         case D::OnChange: return !engine::Mathf::Approximately(current, last);
         case D::OnIncrease: return current > last;
@@ -103,7 +102,8 @@ void IgniterStefChange::OnNotification(const Stats::EventArgs& args) {
     using Operation = Stats::EventArgs::Operation;
     // Add and Remove name the effect by its uniqueName, a load's Change by the asset's uniqueID.
     if (const StatusEffectAsset* asset = statusEffect.Get()) {
-        const std::string& expected = args.operation == Operation::Change ? asset->uniqueID : asset->statusEffect.uniqueName;
+        const std::string& expected =
+            args.operation == Operation::Change ? asset->uniqueID : asset->statusEffect.uniqueName;
         if (args.name != expected) return;
     }
     const bool fire = (detect == Detection::OnIncrease && args.operation == Operation::Add) ||

@@ -19,8 +19,7 @@ public:
     engine::Ref<Stats> component;
     float value = 0;  // the value seen last
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("stat", stat);
@@ -46,8 +45,7 @@ public:
     engine::Ref<Stats> component;
     float value = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("attribute", attribute);
@@ -74,8 +72,7 @@ public:
     Detection detect = Detection::OnChange;
     engine::Ref<Stats> component;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("statusEffect", statusEffect);

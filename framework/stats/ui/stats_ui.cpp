@@ -130,9 +130,9 @@ void AttributeUI::UpdateAttrUI() {
 
 void AttributeUI::Update() {
     if (engine::Time::time() > transitionTime + transitionDelay)
-        transitionCurrentPercent = engine::Mathf::SmoothDamp(transitionCurrentPercent, transitionTargetPercent, transitionVelocity,
-                                                             transitionSpeed, std::numeric_limits<float>::infinity(),
-                                                             engine::Time::deltaTime());
+        transitionCurrentPercent = engine::Mathf::SmoothDamp(
+            transitionCurrentPercent, transitionTargetPercent, transitionVelocity, transitionSpeed,
+            std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
     if (engine::Image* fill = valueFillImage.Get()) fill->SetFillAmount(transitionCurrentPercent);
     if (engine::Transform* scale = valueScaleX.Get()) {
         engine::Vector3 s = scale->localScale();
@@ -180,13 +180,15 @@ void StatusEffectsUI::UpdateStatusEffectsList(const Stats::EventArgs&) { UpdateS
 void StatusEffectsUI::UpdateStatusEffectsList() {
     Stats* owner = stats.Get();
     if (!owner) return;
-    const std::vector<std::string> listed =
-        show == StatusEffectType::All ? owner->GetStatusEffects() : owner->GetStatusEffects(static_cast<StatusEffect::Type>(show));
+    const std::vector<std::string> listed = show == StatusEffectType::All
+                                                ? owner->GetStatusEffects()
+                                                : owner->GetStatusEffects(static_cast<StatusEffect::Type>(show));
     std::vector<std::string> drop;
     for (const auto& entry : statusEffects) drop.push_back(entry.first);
 
     for (const std::string& id : listed) {
-        auto existing = std::find_if(statusEffects.begin(), statusEffects.end(), [&](const auto& e) { return e.first == id; });
+        auto existing =
+            std::find_if(statusEffects.begin(), statusEffects.end(), [&](const auto& e) { return e.first == id; });
         if (existing != statusEffects.end()) {
             drop.erase(std::find(drop.begin(), drop.end(), id));
             if (StatusEffectUI* widget = existing->second.Get()) widget->UpdateStatusEffect();
@@ -207,7 +209,8 @@ void StatusEffectsUI::UpdateStatusEffectsList() {
     }
 
     for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
-        auto entry = std::find_if(statusEffects.begin(), statusEffects.end(), [&](const auto& e) { return e.first == *it; });
+        auto entry =
+            std::find_if(statusEffects.begin(), statusEffects.end(), [&](const auto& e) { return e.first == *it; });
         if (StatusEffectUI* widget = entry->second.Get()) engine::Object::Destroy(widget->gameObject());
         statusEffects.erase(entry);
     }

@@ -31,8 +31,7 @@ public:
     engine::Ref<engine::Image> imageFill;
     bool exitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("stat", stat);
@@ -88,8 +87,7 @@ public:
     float transitionTime = 0;
     bool exitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("attribute", attribute);
@@ -135,8 +133,7 @@ public:
     engine::Ref<Stats> stats;
     std::string statusEffectID;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("title", title);
         v("description", description);
@@ -165,8 +162,7 @@ public:
     std::vector<std::pair<std::string, engine::Ref<StatusEffectUI>>> statusEffects;
     bool exitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("show", show);

@@ -152,10 +152,21 @@ TEST(FormulaArithmetic, RandomClausesStayInTheirRanges) {
 
 TEST(FormulaNumberText, SevenSignificantDigitsWithoutExponent) {
     const std::vector<std::pair<float, const char*>> cases = {
-        {0, "0"},          {0.1f, "0.1"},           {-2.5f, "-2.5"},           {1234567, "1234567"},
-        {12345678, "12345680"}, {10000000, "10000000"}, {0.00001f, "0.00001"}, {1.5e-7f, "0.00000015"},
-        {3e20f, "300000000000000000000"}, {16.5f, "16.5"}, {1.0f / 3.0f, "0.3333333"}, {100, "100"},
-        {INF, "(1/0)"},    {-INF, "(-1/0)"},         {NAN, "(0/0)"},
+        {0, "0"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {1234567, "1234567"},
+        {12345678, "12345680"},
+        {10000000, "10000000"},
+        {0.00001f, "0.00001"},
+        {1.5e-7f, "0.00000015"},
+        {3e20f, "300000000000000000000"},
+        {16.5f, "16.5"},
+        {1.0f / 3.0f, "0.3333333"},
+        {100, "100"},
+        {INF, "(1/0)"},
+        {-INF, "(-1/0)"},
+        {NAN, "(0/0)"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
     // A substituted value that a general format would write with an exponent reads back.
@@ -223,9 +234,10 @@ TEST(FormulaSplit, TermsOperatorsAndNesting) {
 TEST(FormulaSplit, ClauseMatcherAgreesWithThePatterns) {
     std::mt19937 random(7);
     const std::string alphabet = "stmina[],:r1-x\t";
-    std::vector<std::string> terms = {"stat[a]", "stat[a]]", "stat[]", "stat[a]b", "stat[a]\t]", "min[1,2]", "min[,2]",
-                                      "min[1,]", "min[1,2],]", "min[1]", "table:rise[3]", "stat:other[x]", "min[a,b]c]",
-                                      "this[value]", "this[value]x", "this[valu]", "this[x]"};
+    std::vector<std::string> terms = {"stat[a]",       "stat[a]]",      "stat[]",     "stat[a]b",    "stat[a]\t]",
+                                      "min[1,2]",      "min[,2]",       "min[1,]",    "min[1,2],]",  "min[1]",
+                                      "table:rise[3]", "stat:other[x]", "min[a,b]c]", "this[value]", "this[value]x",
+                                      "this[valu]",    "this[x]"};
     for (int i = 0; i < 3000; ++i) {
         std::string term = i % 2 ? "min[" : "stat[";
         const int length = static_cast<int>(random() % 9);
@@ -254,21 +266,22 @@ TEST_F(FormulaSidesTest, StatsAndAttributesOfBothSides) {
     Stats* hero = MakeStats("Hero");
     Stats* enemy = MakeStats("Enemy");
     enemy->SetStatBase("strength", 4);
-    Check({
-                  {"stat[strength]*2", 0, 20},
-                  {"stat[vitality]", 0, 50},
-                  {"attr[health]", 0, 25},
-                  {"stat:other[strength]", 0, 4},
-                  {"attr:other[health]", 0, 25},
-                  // The nested stat sees the sides swapped: its "other" is the hero.
-                  {"stat:other[attack]", 0, 14},
-                  {"stat[attack]", 0, 14},
-                  {"stat[nothing]", 0, 0},
-                  {"-stat[strength]", 0, -10},
-                  {"stat[strength]*-1", 0, -10},
-                  {"max[stat[strength],stat:other[strength]]", 0, 10},
-              },
-          hero, enemy);
+    Check(
+        {
+            {"stat[strength]*2", 0, 20},
+            {"stat[vitality]", 0, 50},
+            {"attr[health]", 0, 25},
+            {"stat:other[strength]", 0, 4},
+            {"attr:other[health]", 0, 25},
+            // The nested stat sees the sides swapped: its "other" is the hero.
+            {"stat:other[attack]", 0, 14},
+            {"stat[attack]", 0, 14},
+            {"stat[nothing]", 0, 0},
+            {"-stat[strength]", 0, -10},
+            {"stat[strength]*-1", 0, -10},
+            {"max[stat[strength],stat:other[strength]]", 0, 10},
+        },
+        hero, enemy);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Stat nothing not present in TLB. Did you remove it?"));
     // Without the sides, the clauses read 0.
     Check({{"stat[strength]+stat:other[strength]+attr[health]+attr:other[health]", 0, 0}});
@@ -294,17 +307,18 @@ TEST_F(FormulaSidesTest, LocalsAndGlobalsAsNumbersAndAsNames) {
     addLocal(hero, "which", DataType::String, engine::Value(std::string("strength")));
     addLocal(hero, "bonus", DataType::Number, engine::Value(2.5f));
     addLocal(enemy, "bonus", DataType::Number, engine::Value(7.0f));
-    Check({
-                  {"global[Level]*2", 0, 6},
-                  {"local[bonus]", 0, 2.5f},
-                  {"local:other[bonus]", 0, 7},
-                  {"stat[local[which]]", 0, 12},
-                  {"stat[global[Which]]+1", 0, 13},
-                  {"global[g]", 0, NAN, "Unexpected character: a"},
-                  {"global[missing]+1", 0, 1},
-                  {"local[missing]+1", 0, 1},
-              },
-          hero, enemy);
+    Check(
+        {
+            {"global[Level]*2", 0, 6},
+            {"local[bonus]", 0, 2.5f},
+            {"local:other[bonus]", 0, 7},
+            {"stat[local[which]]", 0, 12},
+            {"stat[global[Which]]+1", 0, 13},
+            {"global[g]", 0, NAN, "Unexpected character: a"},
+            {"global[missing]+1", 0, 1},
+            {"local[missing]+1", 0, 1},
+        },
+        hero, enemy);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "no global variable 'missing'"));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "no local variable 'missing'"));
 }

@@ -19,12 +19,8 @@ using Strings = std::vector<std::string>;
 
 class StatsScriptingTest : public StatsTest {
 protected:
-    template <class A>
-    A* Make() {
-        return holder->AddComponent<A>();
-    }
-    template <class A>
-    void Run(A* action, engine::GameObject* invoker = nullptr) {
+    template <class A> A* Make() { return holder->AddComponent<A>(); }
+    template <class A> void Run(A* action, engine::GameObject* invoker = nullptr) {
         EXPECT_TRUE(action->InstantExecute(invoker, {}, 0));
     }
     engine::GameObject* holder = engine::GameObject::Create("Scripts");
@@ -39,8 +35,8 @@ TEST_F(StatsScriptingTest, ChangeStatAppliesEachOperationToTheBase) {
         float base;
     };
     const std::vector<Case> cases = {
-        {Op::Set, 4, 4}, {Op::Add, 3, 13}, {Op::Subtract, 3, 7}, {Op::Multiply, 2, 20}, {Op::Divide, 4, 2.5f},
-        {Op::Divide, 0, 10}, {Op::Divide, -0.0f, 10},
+        {Op::Set, 4, 4},       {Op::Add, 3, 13},    {Op::Subtract, 3, 7},    {Op::Multiply, 2, 20},
+        {Op::Divide, 4, 2.5f}, {Op::Divide, 0, 10}, {Op::Divide, -0.0f, 10},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         Stats* stats = MakeStats("Hero" + std::to_string(i));
@@ -98,7 +94,8 @@ TEST_F(StatsScriptingTest, ChangeAttributeClampsAndTakesAFormulaAgainstTheOppone
     hit->amount.value = 0;
     Run(hit);
     EXPECT_FLOAT_EQ(player->GetAttrValue("health"), 80);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Action Change Attribute: a division by 0 leaves health unchanged"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Warning, "Action Change Attribute: a division by 0 leaves health unchanged"));
 }
 
 TEST_F(StatsScriptingTest, ModifierAndStatusEffectActionsWithTheirErrors) {
@@ -167,8 +164,9 @@ TEST_F(StatsScriptingTest, SyncActionsCopyTheValueOnce) {
     syncAttr->target = Fixed(holder);
     Run(syncStat);
     Run(syncAttr);
-    EXPECT_EQ(log.Messages(engine::LogType::Error),
-              (Strings{"Action Stat Sync: No target defined", "Action Attr Sync: Could not get Stats component in target"}));
+    EXPECT_EQ(
+        log.Messages(engine::LogType::Error),
+        (Strings{"Action Stat Sync: No target defined", "Action Attr Sync: Could not get Stats component in target"}));
 }
 
 TEST_F(StatsScriptingTest, DebugActionsWriteTheirLines) {
@@ -216,8 +214,9 @@ TEST_F(StatsScriptingTest, ConditionsCompare) {
         bool expected;
     };
     const std::vector<StatCase> statCases = {
-        {C::Greater, 9, true},      {C::Greater, 10, false},   {C::Less, 10, false},        {C::Less, 11, true},
-        {C::Equal, 10.000001f, true}, {C::Different, 10, false}, {C::GreaterOrEqual, 10, true}, {C::LessOrEqual, 9.9f, false},
+        {C::Greater, 9, true},         {C::Greater, 10, false},       {C::Less, 10, false},
+        {C::Less, 11, true},           {C::Equal, 10.000001f, true},  {C::Different, 10, false},
+        {C::GreaterOrEqual, 10, true}, {C::LessOrEqual, 9.9f, false},
     };
     auto* stat = Make<ConditionStat>();
     stat->target = Fixed(hero);
@@ -240,9 +239,9 @@ TEST_F(StatsScriptingTest, ConditionsCompare) {
     attr->attribute = health;
     attr->percent = 0.25f;
     const std::vector<std::tuple<float, A, bool>> attrCases = {
-        {25, A::PercentIsLessOrEqual, true},     {26, A::PercentIsLessOrEqual, false},
-        {25, A::PercentIsGreaterOrEqual, true},  {24, A::PercentIsGreaterOrEqual, false},
-        {1, A::ValueIsGreaterOrEqual, true},     {0.5f, A::ValueIsGreaterOrEqual, false},
+        {25, A::PercentIsLessOrEqual, true},    {26, A::PercentIsLessOrEqual, false},
+        {25, A::PercentIsGreaterOrEqual, true}, {24, A::PercentIsGreaterOrEqual, false},
+        {1, A::ValueIsGreaterOrEqual, true},    {0.5f, A::ValueIsGreaterOrEqual, false},
         {1, A::ValueIsLessOrEqual, true},
     };
     for (const auto& [value, compare, expected] : attrCases) {
@@ -275,9 +274,10 @@ TEST_F(StatsScriptingTest, ConditionsCompare) {
     formula->compare = ConditionFormula::Comparison::Equal;
     formula->value.value = 0;
     EXPECT_TRUE(formula->Check(nullptr));
-    EXPECT_EQ(log.Messages(engine::LogType::Error),
-              (Strings{"Condition Stat: No target defined", "Condition Attribute: Could not get Stats component in target",
-                       "Condition Status Effect: No target defined"}));
+    EXPECT_EQ(
+        log.Messages(engine::LogType::Error),
+        (Strings{"Condition Stat: No target defined", "Condition Attribute: Could not get Stats component in target",
+                 "Condition Status Effect: No target defined"}));
 }
 
 // ---- igniters -------------------------------------------------------------------------------
@@ -285,12 +285,12 @@ TEST_F(StatsScriptingTest, ConditionsCompare) {
 class StatsIgnitersTest : public StatsTest {
 protected:
     // An igniter of type T under a trigger on a new object; `setup` runs before it wakes.
-    template <class T>
-    T* Rig(const std::function<void(T&)>& setup) {
+    template <class T> T* Rig(const std::function<void(T&)>& setup) {
         engine::GameObject* go = engine::GameObject::Create("Igniter");
         go->SetActive(false);
         auto* trigger = go->AddComponent<Orvane::Core::Trigger>();
-        trigger->onExecute.AddListener([this](engine::GameObject* target) { fired.push_back(target ? target->name : "none"); });
+        trigger->onExecute.AddListener(
+            [this](engine::GameObject* target) { fired.push_back(target ? target->name : "none"); });
         auto* igniter = go->AddComponent<T>();
         trigger->igniters.Set(Orvane::Core::Trigger::ALL_PLATFORMS_KEY, engine::Ref<Orvane::Core::Igniter>(igniter));
         setup(*igniter);
@@ -369,12 +369,14 @@ TEST_F(StatsIgnitersTest, StatusEffectChangesByOperationAndEffect) {
 }
 
 TEST_F(StatsIgnitersTest, MissingTargetsAreReported) {
-    Rig<IgniterStatChange>([&](IgniterStatChange& i) { i.target = TargetGameObject(TargetGameObject::Target::Invoker); });
-    Rig<IgniterAttrChange>([&](IgniterAttrChange& i) { i.target = TargetGameObject(TargetGameObject::Target::Player); });
+    Rig<IgniterStatChange>(
+        [&](IgniterStatChange& i) { i.target = TargetGameObject(TargetGameObject::Target::Invoker); });
+    Rig<IgniterAttrChange>(
+        [&](IgniterAttrChange& i) { i.target = TargetGameObject(TargetGameObject::Target::Player); });
     Rig<IgniterStefChange>([&](IgniterStefChange& i) { i.target = Fixed(nullptr); });
     EXPECT_EQ(log.Messages(engine::LogType::Error),
-              (Strings{"Trigger Stat Change: Could not get Stats component in target", "Trigger Attr Change: No target defined",
-                       "Trigger Status Effect Change: No target defined"}));
+              (Strings{"Trigger Stat Change: Could not get Stats component in target",
+                       "Trigger Attr Change: No target defined", "Trigger Status Effect Change: No target defined"}));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_registry.h"
+#include "framework/catalogue/flow_actions.h"
 #include "framework/core/actions.h"
 #include "framework/core/databases.h"
-#include "framework/catalogue/flow_actions.h"
 #include "framework/saves/save_load_manager.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variables_manager.h"

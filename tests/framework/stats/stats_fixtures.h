@@ -40,8 +40,7 @@ class CallAction : public Orvane::Core::IAction {
 public:
     using IAction::InstantExecute;
     std::string label;
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("label", label);
     }
@@ -64,8 +63,8 @@ protected:
     Orvane::Stats::StatAsset* AddStat(const std::string& name, float baseValue, const std::string& formula = "");
     Orvane::Stats::AttrAsset* AddAttr(const std::string& name, Orvane::Stats::StatAsset* bound, float minValue = 0,
                                       float percent = 1);
-    Orvane::Stats::StatusEffectAsset* AddEffect(const std::string& name, Orvane::Stats::StatusEffect::Type type =
-                                                                             Orvane::Stats::StatusEffect::Type::Negative);
+    Orvane::Stats::StatusEffectAsset* AddEffect(
+        const std::string& name, Orvane::Stats::StatusEffect::Type type = Orvane::Stats::StatusEffect::Type::Negative);
     Orvane::Stats::FormulaAsset* MakeFormula(const std::string& text);
     // A script template: an object in the template store with an Actions and a list of
     // CallActions with these labels (an ActionWait of `wait` seconds first when it is not 0).

@@ -86,9 +86,9 @@ TEST_F(StatsComponentTest, AttributesStartAtTheirPercentAndStayClamped) {
         float expected;
     };
     const std::vector<Step> steps = {
-        {"add", 80, 100}, {"set", -5, 0}, {"set", 30, 30}, {"multiply", 2, 60}, {"add", -10, 50},
-        {"base", 40, 40},  // lowering the bound re-clamps
-        {"base", 100, 40}, {"add", 1e30f, 100}, {"set", NAN, 100},
+        {"add", 80, 100},    {"set", -5, 0},      {"set", 30, 30},
+        {"multiply", 2, 60}, {"add", -10, 50},    {"base", 40, 40},  // lowering the bound re-clamps
+        {"base", 100, 40},   {"add", 1e30f, 100}, {"set", NAN, 100},
     };
     for (const Step& step : steps) {
         const std::string what = step.what;
@@ -142,9 +142,9 @@ TEST_F(StatsComponentTest, EventsInOrderWithAndWithoutInform) {
     stats->AddAttrValue("health", -10);
     stats->AddStatusEffect(poison);
     stats->RemoveStatusEffect(poison);
-    EXPECT_EQ(events.seen, (Strings{"stat Change vitality", "attr Change ", "stat Add vitality", "attr Add ",
-                                    "stat Remove vitality", "attr Remove ", "attr Change ", "attr Change health",
-                                    "stef Add poison", "stef Remove poison"}));
+    EXPECT_EQ(events.seen,
+              (Strings{"stat Change vitality", "attr Change ", "stat Add vitality", "attr Add ", "stat Remove vitality",
+                       "attr Remove ", "attr Change ", "attr Change health", "stef Add poison", "stef Remove poison"}));
     EXPECT_EQ(attrOnChange, 4);  // three re-clamps and the change itself
 
     events.seen.clear();
@@ -244,7 +244,7 @@ TEST_F(StatsComponentTest, WhileActiveRepeatsAndItsCopiesGo) {
         ticks += line == "tick@Hero";
         pulses += line == "pulse@Hero";
     }
-    EXPECT_EQ(ticks, 3);    // a wait of a second, then the tick, back to back
+    EXPECT_EQ(ticks, 3);  // a wait of a second, then the tick, back to back
     EXPECT_EQ(pulses, 40);  // an instant list runs again every frame
     const auto copies = [] {
         int n = 0;
@@ -337,8 +337,9 @@ TEST_F(StatsComponentTest, SaveRecordAndItsLoadAtALaterTime) {
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->stefs.size(), 1u);
     EXPECT_NEAR(data->stefs[0].durationStack.at(0), 10, 1e-3);
-    EXPECT_EQ(json.substr(0, json.find("\"attrs\"")),
-              R"({"stats":[{"statUniqueID":"stat-vitality","baseValue":100.0},{"statUniqueID":"stat-power","baseValue":7.0}],)");
+    EXPECT_EQ(
+        json.substr(0, json.find("\"attrs\"")),
+        R"({"stats":[{"statUniqueID":"stat-vitality","baseValue":100.0},{"statUniqueID":"stat-power","baseValue":7.0}],)");
     EXPECT_NE(json.find(R"("attrs":[{"statUniqueID":"attr-health","value":42.0}])"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("stefs":[{"stefUniqueID":"stef-poison","durationStack":[)"), std::string::npos) << json;
 

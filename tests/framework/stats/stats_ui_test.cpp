@@ -25,8 +25,7 @@ protected:
         return go->AddComponent<engine::Text>();
     }
     // A view of type T, filled by `setup` while inactive, then woken and started.
-    template <class T>
-    T* View(const std::function<void(T&, engine::GameObject*)>& setup) {
+    template <class T> T* View(const std::function<void(T&, engine::GameObject*)>& setup) {
         engine::GameObject* go = engine::GameObject::Create("View");
         go->SetActive(false);
         T* view = go->AddComponent<T>();
@@ -279,7 +278,8 @@ TEST_F(StatsUITest, DefaultTemplatesShowTheirValues) {
         ASSERT_NE(prefab, nullptr) << path;
     }
     auto place = [&](const char* path) {
-        engine::GameObject* copy = engine::Instantiate(engine::Resources::Load<engine::GameObject>(path), canvas->transform(), false);
+        engine::GameObject* copy =
+            engine::Instantiate(engine::Resources::Load<engine::GameObject>(path), canvas->transform(), false);
         copy->SetActive(false);
         return copy;
     };
