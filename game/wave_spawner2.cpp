@@ -46,10 +46,14 @@ void WaveSpawner2::SomeEnemyDied() {
     if (EnemiesAlive > sent_) EnemiesAlive -= 1;
 }
 
-void WaveSpawner2::Start() {
+void WaveSpawner2::ResetCount() {
     EnemiesAlive = 0;
     sent_ = 0;
     generation_ += 1;
+}
+
+void WaveSpawner2::Start() {
+    ResetCount();
     WaveIndex = 0;
 }
 

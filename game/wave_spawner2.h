@@ -26,6 +26,9 @@ public:
     // An enemy died somewhere, as Turret.Die and Bus.NMeDie say, without naming it: a spawned
     // enemy is counted when it is destroyed, so only a count set by hand is lowered.
     static void SomeEnemyDied();
+    // Back to no living enemy and none sent: a new level (each spawner's Start) or a test.
+    // Enemies sent before it no longer count.
+    static void ResetCount();
     // Whether a wave is being sent (one at a time: the countdown waits for it too).
     bool IsSpawning() const noexcept { return spawning_; }
 
