@@ -20,6 +20,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/simulated_input.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/physics.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/saves/save_load_manager.h"
 #include "game/platform/cloud_save_client.h"
@@ -54,17 +56,39 @@ void SetUpAssets(const std::optional<std::string>& assetsDir) {
     if (assetsDir) AssetRegistry::SetRoot(*assetsDir);
 }
 
+// The build list, or nullptr (after an error naming the file) when it cannot be used.
 std::shared_ptr<BuildList> LoadBuildList(bool required) {
     auto list = std::make_shared<BuildList>();
     std::string error;
     fs::path file = AssetRegistry::Root() / "build.json";
     if (fs::exists(file)) {
-        if (!list->LoadFile("build.json", error)) Debug::LogError(error);
+        if (!list->LoadFile("build.json", error)) {
+            Debug::LogError(error);
+            return nullptr;
+        }
     } else if (required) {
         Debug::LogError("there is no build list at " + file.string());
+        return nullptr;
     }
     SceneManager::SetSource(list);
     return list;
+}
+
+// The physics and navigation settings of the assets folder, read and checked before anything
+// runs: a bad file stops the program with its reason instead of being ignored.
+bool LoadSettingsFiles() {
+    std::error_code ec;
+    fs::path physics = AssetRegistry::Root() / "physics.json";
+    if (fs::exists(physics, ec)) {
+        std::string error = Physics::LoadSettings(physics.string());
+        if (!error.empty()) {
+            Debug::LogError("Physics settings not loaded: " + error);
+            return false;
+        }
+    }
+    fs::path navigation = AssetRegistry::Root() / "navigation.json";
+    if (fs::exists(navigation, ec) && !NavMesh::LoadSettings(navigation.string())) return false;
+    return true;
 }
 
 }  // namespace
@@ -103,11 +127,13 @@ int RunScene(const RunOptions& options) {
         // The save manager exists before any scene object registers with it.
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
 
-        auto list = LoadBuildList(false);
+        auto list = LoadSettingsFiles() ? LoadBuildList(false) : nullptr;
         std::error_code ec;
         std::string name = BuildList::SceneNameOf(options.sceneFile);
-        list->AddFile(name, options.sceneFile);
-        if (!fs::is_regular_file(options.sceneFile, ec)) {
+        if (list) list->AddFile(name, options.sceneFile);
+        if (!list) {
+            status = 1;
+        } else if (!fs::is_regular_file(options.sceneFile, ec)) {
             Debug::LogError("no scene file " + options.sceneFile);
             status = 1;
         } else if (!engine.LoadSceneNow(name)) {
@@ -155,10 +181,13 @@ int Play(const PlayOptions& options) {
         });
         engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
-        auto list = LoadBuildList(true);
-        std::string scene = options.scene.empty() ? list->NameAt(0) : options.scene;
-        if (scene.empty()) {
-            std::puts("busdefense: no scene is playable yet (the build list is empty)");
+        auto list = LoadSettingsFiles() ? LoadBuildList(true) : nullptr;
+        std::string scene = !list ? std::string() : options.scene.empty() ? list->NameAt(0) : options.scene;
+        if (!list) {
+            status = 1;
+        } else if (scene.empty()) {
+            Debug::LogError("no scene is playable: the build list is empty");
+            status = 1;
         } else if (!engine.LoadSceneNow(scene)) {
             status = 1;
         } else if (!options.screenshot.empty()) {

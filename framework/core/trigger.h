@@ -71,6 +71,14 @@ public:
     // Picks and enables the igniter of the running platform, adding a start igniter for all
     // platforms when there is none.
     void Awake() override;
+
+    // Links the listed igniters to this trigger, enables the one chosen for the running platform
+    // and disables the others, once. Igniters call it when they fire before this trigger woke
+    // (an igniter listed first on the object). True when it did the work in this call.
+    bool PrepareIgniters();
+
+private:
+    bool ignitersPrepared_ = false;
 };
 
 }  // namespace Orvane::Core
