@@ -21,6 +21,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/simulated_input.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_settings.h"
 #include "engine/physics/physics.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/saves/save_load_manager.h"
@@ -87,7 +88,15 @@ bool LoadSettingsFiles() {
         }
     }
     fs::path navigation = AssetRegistry::Root() / "navigation.json";
-    if (fs::exists(navigation, ec) && !NavMesh::LoadSettings(navigation.string())) return false;
+    if (fs::exists(navigation, ec)) {
+        NavMeshBuildSettings settings;
+        std::string error;
+        if (!NavMeshBuildSettings::LoadFile(navigation.string(), settings, error)) {
+            Debug::LogError("Navigation settings not loaded: " + error);
+            return false;
+        }
+        NavMesh::SetSettings(settings);
+    }
     return true;
 }
 

@@ -66,12 +66,12 @@ std::string ListName(const IActionsList* list) {
 }
 
 // Refuses a start nested too deeply, naming the list and the chain of starts that led to it
-// (from the list's own earlier start when it started itself, else the whole chain).
+// (the loop from the list's own latest start when it started itself, else the whole chain).
 bool RefuseNestedStart(const IActionsList* list) {
     auto& runs = ActiveRuns();
     if (static_cast<int>(runs.size()) < IActionsList::MAX_NESTED_STARTS) return false;
-    auto first = std::find(runs.begin(), runs.end(), list);
-    if (first == runs.end()) first = runs.begin();
+    auto last = std::find(runs.rbegin(), runs.rend(), list);
+    auto first = last == runs.rend() ? runs.begin() : std::prev(last.base());
     std::string chain;
     for (auto it = first; it != runs.end(); ++it) chain += ListName(*it) + " -> ";
     engine::Debug::LogError("Action list " + ListName(list) + " not started: more than " +
