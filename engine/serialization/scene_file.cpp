@@ -239,17 +239,19 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
         }
 
         // Hierarchy, then local placement (positions are relative to the parent). Cycles are
-        // found on the ids first, and parents are attached from the top down, so that each
-        // object is attached while it is still a leaf: linear however deep the hierarchy.
+        // found on the ids first; then children are attached from the top down, each while it
+        // is still a leaf (linear however deep the hierarchy), siblings in the file's order.
         std::unordered_map<GameObject*, GameObject*> parentOf;
+        std::unordered_map<GameObject*, std::vector<GameObject*>> childrenOf;
         for (auto& [go, parentId] : parents) {
             auto it = objectIds.find(parentId);
             if (it == objectIds.end())
                 throw fail("object '" + go->name + "'", "field 'parent': no object with id " + std::to_string(parentId));
             parentOf[go] = it->second;
+            childrenOf[it->second].push_back(go);
         }
         std::unordered_map<GameObject*, int> state;  // 1: being followed, 2: reaches a root
-        std::vector<GameObject*> order, path;
+        std::vector<GameObject*> path;
         for (auto& [start, unused] : parents) {
             path.clear();
             GameObject* go = start;
@@ -261,12 +263,19 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
             }
             if (go && state[go] == 1)
                 throw fail("object '" + go->name + "'", "field 'parent': the hierarchy would contain a cycle");
-            for (auto it = path.rbegin(); it != path.rend(); ++it) {
-                state[*it] = 2;
-                if (parentOf.count(*it)) order.push_back(*it);
+            for (GameObject* seen : path) state[seen] = 2;
+        }
+        std::vector<GameObject*> attach;
+        for (GameObject* go : created)
+            if (!parentOf.count(go)) attach.push_back(go);
+        for (size_t i = 0; i < attach.size(); ++i) {
+            auto kids = childrenOf.find(attach[i]);
+            if (kids == childrenOf.end()) continue;
+            for (GameObject* kid : kids->second) {
+                kid->transform()->SetParent(attach[i]->transform(), false);
+                attach.push_back(kid);
             }
         }
-        for (GameObject* go : order) go->transform()->SetParent(parentOf[go]->transform(), false);
         for (size_t i = 0; i < objects.size(); ++i) {
             const Json& o = objects[i];
             GameObject* go = created[i];

@@ -251,6 +251,16 @@ TEST_F(SceneFileTest, DeepHierarchiesLoadWholeInEitherOrder) {
         EXPECT_FLOAT_EQ(leaf->transform()->InverseTransformPoint({0, 0, 0}).y, -static_cast<float>(depth)) << name;
         EXPECT_EQ(SceneManager::GetActiveScene()->GetRootGameObjects().size(), 1u) << name;
     }
+    // Children listed before their parents keep the file's order among siblings.
+    Write("scenes/Order.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"C1","parent":3},
+        {"id":2,"name":"C2","parent":4},{"id":3,"name":"Q","parent":4},{"id":4,"name":"P"},{"id":5,"name":"C3","parent":4}]})");
+    ASSERT_TRUE(engine.LoadSceneNow("Order"));
+    Transform* p = GameObject::Find("P")->transform();
+    ASSERT_EQ(p->childCount(), 3);
+    EXPECT_EQ(p->GetChild(0)->gameObject()->name, "C2");
+    EXPECT_EQ(p->GetChild(1)->gameObject()->name, "Q");
+    EXPECT_EQ(p->GetChild(2)->gameObject()->name, "C3");
+    EXPECT_EQ(GameObject::Find("C1")->transform()->parent()->gameObject()->name, "Q");
     // A cycle far down the chain is still found.
     Write("scenes/Loop.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":3},
         {"id":2,"name":"B","parent":1},{"id":3,"name":"C","parent":2},{"id":4,"name":"D","parent":3}]})");
