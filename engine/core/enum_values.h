@@ -21,8 +21,7 @@ constexpr int ENUM_PROBE_MIN = -32;
 constexpr int ENUM_PROBE_COUNT = 544;
 
 // The compiler spells a named value as its name and any other value as a cast, "(T)5".
-template <class T, T V>
-constexpr bool IsNamedEnumerator() {
+template <class T, T V> constexpr bool IsNamedEnumerator() {
     std::string_view f = __PRETTY_FUNCTION__;
     auto at = f.rfind("V = ");
     if (at == std::string_view::npos || at + 4 >= f.size()) return false;
@@ -38,8 +37,7 @@ constexpr std::array<bool, sizeof...(I)> NamedEnumeratorTable(std::integer_seque
 template <class T>
 inline constexpr auto NAMED_ENUMERATORS = NamedEnumeratorTable<T>(std::make_integer_sequence<int, ENUM_PROBE_COUNT>{});
 
-template <class T>
-constexpr bool IsNamedValue(int64_t v) {
+template <class T> constexpr bool IsNamedValue(int64_t v) {
     using U = std::underlying_type_t<T>;
     if (static_cast<int64_t>(static_cast<U>(v)) != v) return false;
     int64_t i = v - ENUM_PROBE_MIN;
@@ -48,8 +46,7 @@ constexpr bool IsNamedValue(int64_t v) {
 
 }  // namespace detail
 
-template <class T>
-constexpr bool IsEnumValue(int64_t v) {
+template <class T> constexpr bool IsEnumValue(int64_t v) {
     if constexpr (EnumIsFlags<T>::value) {
         int64_t bits = 0;
         for (int i = 0; i < detail::ENUM_PROBE_COUNT; ++i)
@@ -62,8 +59,7 @@ constexpr bool IsEnumValue(int64_t v) {
 }
 
 // "0, 1, 2" or "0 to 7": the values a message offers.
-template <class T>
-std::string EnumValuesText() {
+template <class T> std::string EnumValuesText() {
     std::string out;
     int first = 0, last = -1, count = 0;
     bool contiguous = true;

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"enum_item_option", {"Trigger", "field 'items[0].option'", "999", "expected 0, 1"}},
         FileCase{"second_transform", {"object 'A'", "only one Transform"}},
         FileCase{"cycle_template_self",
-                 {"field 'waves[0].enemy1'",
-                  "templates/SelfSpawner.prefab.json -> templates/SelfSpawner.prefab.json"}},
+                 {"field 'waves[0].enemy1'", "templates/SelfSpawner.prefab.json -> templates/SelfSpawner.prefab.json"}},
         FileCase{"cycle_template_pair",
                  {"templates/CycleA.prefab.json -> templates/CycleB.prefab.json -> templates/CycleA.prefab.json"}}),
     [](const auto& info) { return info.param.file; });
@@ -114,10 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CorpusTest, AssetsThatReferToThemselvesAreRefusedWithTheChainOfFiles) {
     const std::vector<FileCase> cases = {
-        {"templates/SelfSpawner.prefab.json", {"templates/SelfSpawner.prefab.json -> templates/SelfSpawner.prefab.json"}},
-        {"templates/CycleB.prefab.json", {"templates/CycleB.prefab.json -> templates/CycleA.prefab.json -> templates/CycleB.prefab.json"}},
-        {"databases/GeneralProviderSelf.asset.json", {"field 'provider'", "databases/GeneralProviderSelf.asset.json -> databases/GeneralProviderSelf.asset.json"}},
-        {"databases/VariablesSelf.asset.json", {"varObj", "databases/VariablesSelf.asset.json -> databases/VariablesSelf.asset.json"}},
+        {"templates/SelfSpawner.prefab.json",
+         {"templates/SelfSpawner.prefab.json -> templates/SelfSpawner.prefab.json"}},
+        {"templates/CycleB.prefab.json",
+         {"templates/CycleB.prefab.json -> templates/CycleA.prefab.json -> templates/CycleB.prefab.json"}},
+        {"databases/GeneralProviderSelf.asset.json",
+         {"field 'provider'", "databases/GeneralProviderSelf.asset.json -> databases/GeneralProviderSelf.asset.json"}},
+        {"databases/VariablesSelf.asset.json",
+         {"varObj", "databases/VariablesSelf.asset.json -> databases/VariablesSelf.asset.json"}},
     };
     for (const FileCase& c : cases) {
         std::string error;
@@ -143,7 +146,8 @@ TEST_F(CorpusTest, ATemplateThatSpawnsCopiesOfItselfByReferenceStillLoads) {
 TEST_F(CorpusTest, EnumerationNumbersOutsideTheTypeAreRefusedInDataAssets) {
     std::string error;
     EXPECT_EQ(AssetRegistry::TryLoad("databases/VariableType99.asset.json", error), nullptr);
-    EXPECT_EQ(Missing(error, {"VariableType99.asset.json", "variables.references[0].variable.type", "99", "0 to 9"}), "")
+    EXPECT_EQ(Missing(error, {"VariableType99.asset.json", "variables.references[0].variable.type", "99", "0 to 9"}),
+              "")
         << error;
 }
 
@@ -217,7 +221,8 @@ TEST_F(CorpusTest, BadSettingsFilesAreErrorsNamingFileAndField) {
     for (const FileCase& c : navigation) {
         NavMeshBuildSettings s;
         std::string error;
-        EXPECT_FALSE(NavMeshBuildSettings::LoadFile((Corpus() / "roots" / c.file / "navigation.json").string(), s, error));
+        EXPECT_FALSE(
+            NavMeshBuildSettings::LoadFile((Corpus() / "roots" / c.file / "navigation.json").string(), s, error));
         EXPECT_EQ(Missing(error, c.parts), "") << c.file << ": " << error;
     }
 }
@@ -227,7 +232,8 @@ TEST_F(CorpusTest, TheNavigationSettingsOfTheAssetsFolderAreTheEnginesDefaults) 
     LogCapture log;
     NavMeshBuildSettings s = NavMesh::GetSettings();
     EXPECT_EQ(s.cellSize, NavMeshBuildSettings{}.cellSize);  // the bad file changes nothing
-    EXPECT_TRUE(log.Contains(LogType::Error, "navigation_tiny_cell/navigation.json: cellSize")) << log.Messages(LogType::Error).size();
+    EXPECT_TRUE(log.Contains(LogType::Error, "navigation_tiny_cell/navigation.json: cellSize"))
+        << log.Messages(LogType::Error).size();
 }
 
 TEST_F(CorpusTest, BadBuildListsAreErrorsNamingTheFile) {
