@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "framework/saves/data_providers.h"
 
@@ -294,14 +295,37 @@ void SaveLoadManager::SetCurrentProfile(int profile) {
     if (previous != profile) eventOnChangeProfile.Invoke(previous, profile);
 }
 
+namespace {
+// Participants kept across scene loads (services on the persistent scene: the global variables,
+// audio volumes, localization) never start again, so nothing would register them again.
+bool LivesForTheRun(IGameSave* target) {
+    auto* component = dynamic_cast<engine::Component*>(target);
+    engine::GameObject* go = component ? component->gameObject() : nullptr;
+    return go && go->scene() && go->scene()->isPersistent();
+}
+}  // namespace
+
 void SaveLoadManager::DeleteProfile(int profile) {
     Prepare();
     keysData->Delete(profile);
     if (profile == activeProfile_) {
+        std::vector<Storage> runLong;
+        if (storage)
+            for (const Storage& entry : *storage)
+                if (!entry.IsGone() && LivesForTheRun(entry.target)) runLong.push_back(entry);
         data.emplace();
         storage.emplace();
         ++registrationEpoch_;
+        // They register again on the next frame: the rest of this frame (a save right after the
+        // delete, say) sees every registration dropped.
+        if (!runLong.empty() && isActiveAndEnabled()) StartCoroutine(RegisterAgain(std::move(runLong)));
     }
+}
+
+engine::Routine SaveLoadManager::RegisterAgain(std::vector<Storage> entries) {
+    co_yield nullptr;
+    for (const Storage& entry : entries)
+        if (!entry.IsGone()) Initialize(entry.target, entry.priority, false);
 }
 
 int SaveLoadManager::GetSavesCount() {

@@ -84,8 +84,8 @@ public:
     static bool IsProfileLoaded() noexcept { return isProfileLoaded_; }
     static int ActiveProfile() noexcept { return activeProfile_; }
     static int LoadedProfile() noexcept { return loadedProfile_; }
-    // Counts the times every registration was dropped (deleting the active profile). A
-    // participant that lives for the whole run registers again when it sees this change.
+    // Counts the times every registration was dropped (deleting the active profile): a
+    // participant used in the same frame can register again at once when it sees a change.
     static int RegistrationEpoch() noexcept { return registrationEpoch_; }
     // Back to the state of a fresh start (no load yet, profile 0): a new game session or a test.
     static void ResetStaticState() noexcept;
@@ -154,7 +154,8 @@ public:
     int GetCurrentProfile() const noexcept { return activeProfile_; }
 
     // Deletes every key the profile wrote; deleting the active profile also forgets every
-    // record and registration. The profile stays in the profile list.
+    // record and registration (participants on the persistent scene, which live for the whole
+    // run, register again on the next frame). The profile stays in the profile list.
     void DeleteProfile(int profile);
 
     int GetSavesCount();
@@ -168,6 +169,8 @@ private:
     void Prepare();
     engine::Routine LoadRoutine(int profile, LoadCallback callback, OnBadRecord onBadRecord);
     static engine::Routine Continue(std::shared_ptr<engine::Routine> routine);
+    // Registers the participants that live for the whole run again, a frame after a delete.
+    engine::Routine RegisterAgain(std::vector<Storage> entries);
     void SortStorage();
     // The provider is looked up once per operation: the settings lookup touches the file system.
     void LoadItemFrom(IDataProvider* provider, IGameSave* gameSave, int profile);
