@@ -41,4 +41,13 @@ fs::path WriteScratch(const std::string& name, const std::string& text) {
     return file;
 }
 
+GameHostOptions HostOptions(engine::IInputBackend* input) {
+    GameHostOptions options;
+    options.seed = 1;
+    options.openPrefs = false;
+    options.input = input;
+    options.scenes = GameHostOptions::Scenes::Optional;
+    return options;
+}
+
 }  // namespace fuzz

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/host/game_host.h"
+
 namespace fuzz {
 
 // Once per process: assets root, log sinks off, scratch folder made.
@@ -19,5 +21,9 @@ std::string Text(const uint8_t* data, size_t size);
 
 // Writes `text` to Scratch()/name and gives the path.
 std::filesystem::path WriteScratch(const std::string& name, const std::string& text);
+
+// The runner's wiring with the preference store and the cloud save in memory, a fixed seed, the
+// given simulated input and the game's build list.
+GameHostOptions HostOptions(engine::IInputBackend* input);
 
 }  // namespace fuzz

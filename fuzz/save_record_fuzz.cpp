@@ -1,14 +1,12 @@
 // Stored save records: the first byte picks a participant's key, the rest is stored under it
 // in profile 1, and the profile is loaded into a scene holding one participant of each kind.
-#include <memory>
-
-#include "engine/assets/build_list.h"
 #include "engine/assets/player_prefs.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
-#include "engine/core/scene.h"
+#include "engine/input/simulated_input.h"
 #include "framework/saves/save_load_manager.h"
 #include "fuzz/fuzz_host.h"
+#include "game/host/game_host.h"
 
 namespace {
 
@@ -25,12 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const char* name = KEYS[data[0] % std::size(KEYS)];
     const std::string text = fuzz::Text(data + 1, size - 1);
+    engine::SimulatedInput input;
     {
-        engine::Engine engine;
-        Orvane::Core::SaveLoadManager::InitializeOnLoad();
-        auto list = std::make_shared<engine::BuildList>();
-        list->AddFile("save_fixture", BUSDEFENSE_SOURCE_DIR "/fuzz/save_fixture.scene.json");
-        engine::SceneManager::SetSource(list);
+        GameHost host(fuzz::HostOptions(&input));
+        engine::Engine& engine = host.engine();
+        host.buildList().AddFile("save_fixture", BUSDEFENSE_SOURCE_DIR "/fuzz/save_fixture.scene.json");
         if (engine.LoadSceneNow("save_fixture")) {
             auto* manager = Orvane::Core::SaveLoadManager::Instance();
             manager->Save(1);
@@ -45,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.Quit();
     }
     engine::PlayerPrefs::DeleteAll();
-    engine::SceneManager::SetSource(nullptr);
     Orvane::Core::SaveLoadManager::ResetStaticState();
     return 0;
 }
