@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=build/fuzz
 jobs=${BUSDEFENSE_JOBS:-$(nproc)}
+# Scratch files (the preference-store target syncs a database per input) go to memory when it can.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 targets=(scene_file_fuzz template_file_fuzz asset_file_fuzz input_script_fuzz build_list_fuzz evaluator_fuzz
          save_record_fuzz prefs_file_fuzz)
