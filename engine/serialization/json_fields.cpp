@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/serialization/asset_registry.h"
 
@@ -111,9 +112,22 @@ Json FloatToJson(float f) {
 
 // ---- references ---------------------------------------------------------------------------
 
+Object* AdaptReference(Object* target, const TypeInfo& wanted) {
+    if (!target || target->GetType().IsA(wanted)) return target;
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        if (wanted.IsComponent())
+            if (Component* c = go->GetComponent(wanted)) return c;
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (GameObject::StaticType().IsA(wanted) || wanted.IsA(GameObject::StaticType())) return c->gameObject();
+    }
+    return target;
+}
+
 Json RefResolver::WriteRef(const Object* target) {
     if (!target) return nullptr;
     if (const std::string* path = AssetRegistry::PathOf(target)) return Json{{"asset", *path}};
+    if (const AssetRegistry::InnerRef* inner = AssetRegistry::InnerOf(target))
+        return Json{{"asset", inner->path}, {"ref", inner->id}};
     return nullptr;
 }
 
@@ -125,7 +139,14 @@ Object* RefResolver::ReadRef(const Json& j, const TypeInfo& wanted) {
         if (!obj) throw SerializationError(error);
         return obj;
     }
-    throw SerializationError("expected null or {\"asset\": path}, found " + j.dump());
+    if (j.is_object() && j.size() == 2 && j.contains("asset") && j["asset"].is_string() && j.contains("ref")) {
+        if (!j["ref"].is_number_integer()) throw SerializationError("\"ref\": an id must be an integer");
+        std::string error;
+        Object* obj = AssetRegistry::LoadInner(j["asset"].get<std::string>(), j["ref"].get<int>(), error);
+        if (!obj) throw SerializationError(error);
+        return AdaptReference(obj, wanted);
+    }
+    throw SerializationError("expected null, {\"asset\": path} or {\"asset\": path, \"ref\": id}, found " + j.dump());
 }
 
 // ---- values -------------------------------------------------------------------------------

@@ -82,35 +82,19 @@ public:
     std::function<Component*(const Json&)> makeInline;
 
     Object* ReadRef(const Json& j, const TypeInfo& wanted) override {
-        if (j.is_object() && j.contains("ref")) {
+        // {"asset": ..., "ref": id} points into a template file: the base resolver's form.
+        if (j.is_object() && j.contains("ref") && !j.contains("asset")) {
             if (j.size() != 1) throw SerializationError("a reference has only \"ref\"");
             int id = ReadId(j["ref"], "ref");
             auto it = byId.find(id);
             if (it == byId.end()) throw SerializationError("no object or component with id " + std::to_string(id));
-            return Adapt(it->second, wanted);
+            return AdaptReference(it->second, wanted);
         }
         if (j.is_object() && j.contains("type")) {
             if (!makeInline) throw SerializationError("inline components are not allowed here");
-            return Adapt(makeInline(j), wanted);
-        }
-        if (j.is_object() && j.contains("asset")) {
-            Object* obj = RefResolver::ReadRef(j, Object::StaticType());
-            return Adapt(obj, wanted);
+            return AdaptReference(makeInline(j), wanted);
         }
         return RefResolver::ReadRef(j, wanted);
-    }
-
-    // A reference to an object where a component is wanted picks that component of it, and
-    // a component where an object is wanted picks its object.
-    static Object* Adapt(Object* target, const TypeInfo& wanted) {
-        if (!target || target->GetType().IsA(wanted)) return target;
-        if (auto* go = dynamic_cast<GameObject*>(target)) {
-            if (wanted.IsComponent())
-                if (Component* c = go->GetComponent(wanted)) return c;
-        } else if (auto* c = dynamic_cast<Component*>(target)) {
-            if (GameObject::StaticType().IsA(wanted) || wanted.IsA(GameObject::StaticType())) return c->gameObject();
-        }
-        return target;  // the caller reports the mismatch
     }
 };
 
@@ -122,13 +106,14 @@ struct Pending {
 
 }  // namespace
 
-std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene) {
+std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene, std::unordered_map<int, Object*>* ids) {
     std::string text, error;
     if (!ReadTextFile(file, text, error)) throw SerializationError(error);
-    return Load(ParseJson(text, file.string()), file.string(), scene);
+    return Load(ParseJson(text, file.string()), file.string(), scene, ids);
 }
 
-std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene) {
+std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene,
+                                         std::unordered_map<int, Object*>* ids) {
     Engine* engine = Engine::Current();
     if (!engine) throw SerializationError(source + ": loading needs a running engine");
     std::vector<GameObject*> created;
@@ -294,6 +279,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 throw fail(p.where, e.what());
             }
         }
+        if (ids) *ids = refs.byId;
     } catch (...) {
         // Nothing of a failed file stays behind: its objects never woke, so they go quietly.
         for (GameObject* go : created)
@@ -401,7 +387,8 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
     }
     Scene* store = engine->templateScene();
     try {
-        std::vector<GameObject*> objects = SceneFile::LoadFile(file, *store);
+        std::unordered_map<int, Object*> ids;
+        std::vector<GameObject*> objects = SceneFile::LoadFile(file, *store, &ids);
         if (objects.empty()) {
             error = file.string() + ": a template needs at least one object";
             return nullptr;
@@ -414,7 +401,7 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);
                 return nullptr;
             }
-        (void)assetPath;
+        for (const auto& [id, inner] : ids) AssetRegistry::RegisterInner(assetPath, id, inner);
         return root;
     } catch (const SerializationError& e) {
         error = e.what();

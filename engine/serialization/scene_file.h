@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -20,8 +21,11 @@ public:
     // Builds the objects of a file into `scene`, inside a construction batch of the running
     // engine (no Awake until the batch ends). Throws SerializationError naming the file, the
     // object and the field; objects made before the error are destroyed again.
-    static std::vector<GameObject*> LoadFile(const std::filesystem::path& file, Scene& scene);
-    static std::vector<GameObject*> Load(const Json& doc, const std::string& sourceName, Scene& scene);
+    // With `ids`, the file's ids are handed back (objects and components by id).
+    static std::vector<GameObject*> LoadFile(const std::filesystem::path& file, Scene& scene,
+                                             std::unordered_map<int, Object*>* ids = nullptr);
+    static std::vector<GameObject*> Load(const Json& doc, const std::string& sourceName, Scene& scene,
+                                         std::unordered_map<int, Object*>* ids = nullptr);
 
     // The scene as a document: fields that equal their type's defaults are left out.
     static Json Write(const Scene& scene);

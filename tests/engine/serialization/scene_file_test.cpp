@@ -222,6 +222,59 @@ TEST_F(SceneFileTest, ResourcesAnswerTheSameInstanceAndNoneWhenMissing) {
     EXPECT_NE(sc, s1);
 }
 
+TEST_F(SceneFileTest, DataAssetsPointIntoTemplatesByTheFilesIds) {
+    Write("templates/Potion.prefab.json", R"({"format":"busdefense-scene/1","objects":[
+        {"id": 1, "name": "Potion", "components": [ {"type": "Step", "id": 2, "waitTime": 4} ]},
+        {"id": 3, "name": "Glow", "parent": 1, "components": [ {"type": "Step", "id": 4, "waitTime": 9} ]} ]})");
+    // An object id where a component is wanted picks that object's component.
+    Write("Resources/Orvane/Potion.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.Pointer",
+        "step": {"asset": "templates/Potion.prefab.json", "ref": 3},
+        "object": {"asset": "templates/Potion.prefab.json", "ref": 2}})");
+    auto* pointer = Resources::Load<fixtures::Pointer>("Orvane/Potion");
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(pointer->step.Get(), nullptr);
+    EXPECT_EQ(pointer->step->waitTime, 9);
+    EXPECT_EQ(pointer->step->gameObject()->name, "Glow");
+    ASSERT_NE(pointer->object.Get(), nullptr);
+    EXPECT_EQ(pointer->object->name, "Potion");  // a component id where an object is wanted
+
+    // Written back in the same form, with the ids of the template file.
+    Json written = AssetFile::Write(*pointer);
+    EXPECT_EQ(written["step"], Json::parse(R"({"asset": "templates/Potion.prefab.json", "ref": 4})"));
+    EXPECT_EQ(written["object"], Json::parse(R"({"asset": "templates/Potion.prefab.json"})"));  // the root is the template
+
+    // A scene may use the form too; a copy of the template keeps the reference outside it.
+    Write("scenes/Shop.scene.json", R"({"format":"busdefense-scene/1","objects":[
+        {"id": 1, "name": "Shelf", "components": [
+          {"type": "Tests.Holder", "target": {"asset": "templates/Potion.prefab.json", "ref": 3}} ]} ]})");
+    ASSERT_TRUE(engine.LoadSceneNow("Shop"));
+    auto* holder = GameObject::Find("Shelf")->GetComponent<Holder>();
+    ASSERT_NE(holder->target.Get(), nullptr);
+    EXPECT_EQ(holder->target->name, "Glow");
+
+    // Bad forms name the file, the field and what is missing.
+    struct Case {
+        const char* field;
+        const char* error;
+    };
+    for (const Case& c : {Case{R"({"asset": "templates/Potion.prefab.json", "ref": 99})", "has no object or component with id 99"},
+                          Case{R"({"asset": "Resources/Orvane/Potion.asset.json", "ref": 1})", "is not a template"},
+                          Case{R"({"asset": "templates/Potion.prefab.json", "ref": "a"})", "an id must be an integer"},
+                          Case{R"({"asset": "templates/Missing.prefab.json", "ref": 1})", "no asset file"}}) {
+        Write("Resources/Orvane/Bad.asset.json",
+              std::string(R"({"format":"busdefense-asset/1","type":"Tests.Pointer","step": )") + c.field + "}");
+        AssetRegistry::ClearCache();
+        try {
+            AssetFile::LoadFile(root / "Resources/Orvane/Bad.asset.json");
+            ADD_FAILURE() << c.field << " was accepted";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Bad.asset.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("step"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(SceneFileTest, AssetPathsCannotLeaveTheAssetsFolder) {
     for (const char* bad : {"../x.asset.json", "/etc/passwd", "a/../../b", "", "a\\b"}) {
         fs::path out;

@@ -78,4 +78,16 @@ public:
     }
 };
 
+// A data asset pointing at things inside a template.
+class Pointer : public engine::Object {
+    ENGINE_OBJECT(Pointer, engine::Object)
+public:
+    engine::Ref<Step> step;
+    engine::Ref<engine::GameObject> object;
+    template <class V> void Reflect(V& v) {
+        v("step", step);
+        v("object", object);
+    }
+};
+
 }  // namespace fixtures
