@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math/vector2.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/texture_2d.h"
 #include "framework/core/idatabase.h"
 #include "framework/inventory/item.h"
 #include "framework/inventory/item_type.h"

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math/color.h"
 #include "engine/core/object.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/sprite.h"
 #include "framework/core/iactions_list.h"
 #include "framework/core/iconditions_list.h"
 #include "framework/localization/loc_string.h"

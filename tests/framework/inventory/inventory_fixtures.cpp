@@ -6,7 +6,7 @@
 
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_registry.h"
-#include "framework/core/core_conditions.h"
+#include "framework/catalogue/core_conditions.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
