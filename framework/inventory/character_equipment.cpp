@@ -123,6 +123,7 @@ std::shared_ptr<Orvane::Core::SaveRecord> CharacterEquipment::GetSaveData() {
 }
 
 void CharacterEquipment::ResetData() {
+    CancelRestore();
     for (size_t i = 0; i < equipment.items.size(); ++i)
         if (equipment.items[i].isEquipped) UnequipItem(equipment.items[i].itemID);
     equipment = Equipment();
@@ -131,12 +132,31 @@ void CharacterEquipment::ResetData() {
 void CharacterEquipment::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
     auto saved = std::dynamic_pointer_cast<Equipment>(record);
     if (!saved || !saveEquipment) return;
+    CancelRestore();
+    pendingLoad_ = std::make_shared<Equipment>(*saved);
+    StartRestore();
+}
+
+void CharacterEquipment::OnEnable() {
+    if (pendingLoad_ && !restore_) StartRestore();
+}
+
+void CharacterEquipment::StartRestore() {
+    if (!gameObject() || !gameObject()->activeInHierarchy()) return;  // taken up in OnEnable
     // The characters and the inventory of the loaded scene exist by the next frame.
-    StartCoroutine(OnLoadNextFrame(std::make_shared<Equipment>(*saved)));
+    restore_ = StartCoroutine(OnLoadNextFrame(pendingLoad_));
+}
+
+void CharacterEquipment::CancelRestore() {
+    if (restore_) StopCoroutine(restore_);
+    restore_ = engine::Coroutine();
+    pendingLoad_.reset();
 }
 
 engine::Routine CharacterEquipment::OnLoadNextFrame(std::shared_ptr<Equipment> saved) {
     co_yield nullptr;
+    restore_ = engine::Coroutine();
+    pendingLoad_.reset();
     // A stored table has at most 32 slots that count; anything past them is ignored.
     const size_t count = std::min(saved->items.size(), static_cast<size_t>(ItemType::MAX));
     for (size_t i = 0; i < count; ++i)

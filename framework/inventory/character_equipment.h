@@ -57,6 +57,7 @@ public:
     }
 
     void Start() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
     // Whether the character may wear one more slot of the item (always, for a character).
@@ -83,9 +84,15 @@ protected:
 
 private:
     engine::Routine OnLoadNextFrame(std::shared_ptr<Equipment> saved);
+    void StartRestore();
+    void CancelRestore();
     bool IsPlaying() const;
 
     bool registered_ = false;
+    // A loaded table waiting for its frame: a reset or a later load replaces it, and an
+    // inactive character takes it when it is enabled again.
+    std::shared_ptr<Equipment> pendingLoad_;
+    engine::Coroutine restore_;
 };
 
 // The player's equipment: wears an item in no more slots than units of it are held.

@@ -7,6 +7,7 @@
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/catalogue/core_conditions.h"
+#include "framework/core/databases.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
@@ -48,6 +49,9 @@ InventoryTest::InventoryTest() {
     engine::PlayerPrefs::Open(folder);
     engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
 
+    // Loads restore no scenes here: the tests' scenes are made in code.
+    previousSaveScenes_ = Orvane::Core::DatabaseGeneral::Load()->saveScenes;
+    Orvane::Core::DatabaseGeneral::Load()->saveScenes = false;
     // The process-wide default database, emptied for this test.
     database = DatabaseInventory::Load();
     database->inventoryCatalogue = DatabaseInventory::InventoryCatalogue();
@@ -60,6 +64,7 @@ InventoryTest::~InventoryTest() {
     database->inventorySettings = DatabaseInventory::InventorySettings();
     InventoryManager::INVENTORY = nullptr;
     Orvane::Core::SaveLoadManager::ResetStaticState();
+    Orvane::Core::DatabaseGeneral::Load()->saveScenes = previousSaveScenes_;
     engine::PlayerPrefs::Close();
     engine::AssetRegistry::SetRoot(previousRoot_);
     std::error_code ec;

@@ -68,6 +68,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> characters_;
     Orvane::Inventory::InventoryManager* manager_ = nullptr;
     fs::path previousRoot_;
+    bool previousSaveScenes_ = true;
 };
 
 }  // namespace inventory_fixtures
