@@ -307,9 +307,14 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
     }
 }
 
+std::string ObjectFieldKey(std::string_view fieldName) {
+    if (fieldName == "type" || fieldName == "id") return std::string(fieldName) + "_";
+    return std::string(fieldName);
+}
+
 Json WriteObjectFields(Object& obj, RefResolver& refs) {
     Json j = Json::object();
-    for (const FieldSlot& f : CollectFields(obj)) j[f.name] = WriteValue(*f.type, f.ptr, refs);
+    for (const FieldSlot& f : CollectFields(obj)) j[ObjectFieldKey(f.name)] = WriteValue(*f.type, f.ptr, refs);
     return j;
 }
 
@@ -323,12 +328,12 @@ void ReadObjectFields(Object& obj, const Json& j, const ReadOptions& options, co
         if (skipped) continue;
         const FieldSlot* slot = nullptr;
         for (const FieldSlot& f : fields)
-            if (it.key() == f.name) { slot = &f; break; }
+            if (it.key() == ObjectFieldKey(f.name)) { slot = &f; break; }
         if (!slot) {
             if (options.rejectUnknownFields) Fail(it.key(), "unknown field of " + obj.GetType().Name());
             continue;
         }
-        ReadValue(*slot->type, slot->ptr, it.value(), options, slot->name);
+        ReadValue(*slot->type, slot->ptr, it.value(), options, it.key());
     }
 }
 

@@ -5,4 +5,5 @@ ENGINE_DEFINE_TYPE(Holder, "Tests.Holder") { type.Method("Die", &Holder::Die); }
 ENGINE_DEFINE_TYPE(Step, "Tests.Step") {}
 ENGINE_DEFINE_TYPE(Settings, "Tests.Settings") {}
 ENGINE_DEFINE_TYPE(Pointer, "Tests.Pointer") {}
+ENGINE_DEFINE_TYPE(Typed, "Tests.Typed") {}
 }  // namespace fixtures

@@ -275,6 +275,29 @@ TEST_F(SceneFileTest, DataAssetsPointIntoTemplatesByTheFilesIds) {
     }
 }
 
+TEST_F(SceneFileTest, FieldsNamedTypeOrIdTakeATrailingUnderscore) {
+    Write("scenes/Typed.scene.json", R"({"format":"busdefense-scene/1","objects":[
+        {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "id": 2, "type_": 4, "id_": 9, "kind": {"type": 3}} ]} ]})");
+    ASSERT_TRUE(engine.LoadSceneNow("Typed"));
+    auto* typed = GameObject::Find("T")->GetComponent<fixtures::Typed>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->type, 4);
+    EXPECT_EQ(typed->id, 9);
+    EXPECT_EQ(typed->kind.type, 3);  // a nested record keeps the field's own name
+    Json written = SceneFile::Write(*SceneManager::GetActiveScene());
+    const Json& component = written["objects"][0]["components"][0];
+    EXPECT_EQ(component["type"], "Tests.Typed");
+    EXPECT_EQ(component["type_"], 4);
+    EXPECT_EQ(component["id_"], 9);
+    EXPECT_EQ(component["kind"], Json::parse(R"({"type": 3})"));
+    // The bare name is the component's own member, never the field.
+    Write("scenes/Bad.scene.json", R"({"format":"busdefense-scene/1","objects":[
+        {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "type_": "four"} ]} ]})");
+    LogCapture capture;
+    EXPECT_FALSE(engine.LoadSceneNow("Bad"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "type_")) << capture.Messages(LogType::Error).front();
+}
+
 TEST_F(SceneFileTest, AssetPathsCannotLeaveTheAssetsFolder) {
     for (const char* bad : {"../x.asset.json", "/etc/passwd", "a/../../b", "", "a\\b"}) {
         fs::path out;

@@ -78,6 +78,24 @@ public:
     }
 };
 
+// Fields whose names collide with the members that name an object's type and id.
+struct Kind {
+    int type = 0;
+    template <class V> void Reflect(V& v) { v("type", type); }
+};
+class Typed : public engine::Behaviour {
+    ENGINE_OBJECT(Typed, engine::Behaviour)
+public:
+    int type = 0;
+    int id = 0;
+    Kind kind;
+    template <class V> void Reflect(V& v) {
+        v("type", type);
+        v("id", id);
+        v("kind", kind);
+    }
+};
+
 // A data asset pointing at things inside a template.
 class Pointer : public engine::Object {
     ENGINE_OBJECT(Pointer, engine::Object)
