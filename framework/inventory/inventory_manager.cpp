@@ -64,8 +64,8 @@ void InventoryManager::Prepare() {
     prepared_ = true;
     DatabaseInventory* database = DatabaseInventory::Load();
     if (!INVENTORY) INVENTORY = database;
-    eventChangePlayerInventory = InventoryEvent();
-    eventChangePlayerCurrency = InventoryEvent();
+    eventChangePlayerInventory.RemoveAllListeners();
+    eventChangePlayerCurrency.RemoveAllListeners();
     BuildTables(*database);
     playerInventory = PlayerInventory();
 
@@ -129,18 +129,29 @@ int InventoryManager::AddItemToInventory(int uuid, int amount) {
     const bool limited = INVENTORY && INVENTORY->inventorySettings.limitInventoryWeight;
     const float max = limited ? INVENTORY->inventorySettings.maxInventoryWeight.GetValue(GetPlayer()) : 100.0f;
     int added = 0;
-    for (int pass = 0; pass < amount; ++pass) {
-        // The total includes the units admitted earlier in this call.
-        if (limited && GetCurrentWeight() + item->weight > max) continue;
-        if (playerInventory.items.Contains(uuid)) {
-            int& held = playerInventory.items[uuid];
-            if (static_cast<int64_t>(held) + 1 > item->maxStack) continue;
-            ++held;
-        } else {
-            playerInventory.items[uuid] = 1;  // the first unit whatever the stack limit
-        }
-        ++added;
+    if (amount > 0 && !playerInventory.items.Contains(uuid) && (!limited || !(GetCurrentWeight() + item->weight > max))) {
+        playerInventory.items[uuid] = 1;  // the first unit whatever the stack limit
+        added = 1;
         MarkWeightDirty();
+    }
+    if (added < amount && playerInventory.items.Contains(uuid)) {
+        int& held = playerInventory.items[uuid];
+        if (!limited) {
+            // Without the weight rule only the stack limits the units: admitted in one step.
+            const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(item->maxStack) - held);
+            const int more = static_cast<int>(std::min<int64_t>(room, amount - added));
+            held += more;
+            added += more;
+        } else {
+            // One unit at a time, the total including the units admitted earlier in this call. A
+            // refused unit changes nothing, so every later pass would be refused too.
+            while (added < amount && static_cast<int64_t>(held) + 1 <= item->maxStack &&
+                   !(GetCurrentWeight() + item->weight > max)) {
+                ++held;
+                ++added;
+                MarkWeightDirty();
+            }
+        }
     }
     MarkWeightDirty();
     eventChangePlayerInventory.Invoke();

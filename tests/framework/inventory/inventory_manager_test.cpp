@@ -29,6 +29,9 @@ TEST_F(InventoryTest, AddingRespectsStacksAndTheWeightLimit) {
         {"limit off: weight does not matter", 99, 60, false, 95, 2, 2},
         {"nothing asked", 99, 0, false, 0, 0, 0},
         {"less than nothing asked", 99, 0, false, 0, -3, 0},
+        {"the largest amount stops at the stack", 3, 0, false, 0, INT_MAX, 3},
+        {"the largest amount stops at the weight", 99, 1, true, 95, INT_MAX, 5},
+        {"a stack past the largest int", INT_MAX, 0, false, 0, INT_MAX, INT_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
