@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "engine/assets/resources.h"
+#include "engine/serialization/asset_registry.h"
+#include "framework/core/actions.h"
 #include "tests/framework/inventory/inventory_fixtures.h"
 
 namespace {
@@ -162,6 +164,37 @@ TEST_F(InventoryTest, CreationSkipsGapsAndKeepsTheFirstOfARepeat) {
               1);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "lacks an ingredient"));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+// The game's own catalogue, from the assets folder.
+TEST(GameInventory, TheShippedCatalogueLoadsWhole) {
+    engine::Engine engine;
+    engine::LogCapture log;
+    engine::AssetRegistry::ClearCache();
+    std::string error;
+    auto* database = dynamic_cast<DatabaseInventory*>(
+        engine::AssetRegistry::TryLoad("Resources/Orvane/Databases/DatabaseInventory.asset.json", error));
+    ASSERT_NE(database, nullptr) << error;
+    EXPECT_EQ(database->inventoryCatalogue.itemTypes.size(), 32u);
+    ASSERT_EQ(database->inventoryCatalogue.items.size(), 4u);
+    for (const auto& item : database->inventoryCatalogue.items) {
+        ASSERT_NE(item.Get(), nullptr);
+        // Every action list named by an item is a list on a template object with an Actions.
+        for (Orvane::Core::IActionsList* list : {item->actionsOnClick.Get(), item->actionsOnEquip.Get(), item->actionsOnUnequip.Get()})
+            if (list) {
+                EXPECT_NE(list->gameObject()->GetComponent<Orvane::Core::Actions>(), nullptr) << item->name;
+            }
+    }
+    ASSERT_EQ(database->inventoryCatalogue.recipes.size(), 1u);
+    EXPECT_NE(database->inventoryCatalogue.recipes[0]->itemToCombineB.item.Get(), nullptr);
+    auto* mechanic = dynamic_cast<Merchant*>(engine::AssetRegistry::TryLoad("inventory/mechanic.asset.json", error));
+    ASSERT_NE(mechanic, nullptr) << error;
+    ASSERT_EQ(mechanic->warehouse.wares.size(), 2u);
+    EXPECT_EQ(mechanic->warehouse.wares[0].item.ToString(), "Medkit");
+    EXPECT_TRUE(mechanic->warehouse.wares[0].limitAmount);
+    EXPECT_EQ(mechanic->sellPercent.GetValue(nullptr), 0.8f);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    engine::AssetRegistry::ClearCache();
 }
 
 }  // namespace

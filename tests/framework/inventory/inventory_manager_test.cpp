@@ -2,6 +2,7 @@
 // currency, buying and selling in single precision, recipes and using items.
 #include <climits>
 
+#include "framework/saves/save_load_manager.h"
 #include "tests/framework/inventory/inventory_fixtures.h"
 
 namespace {
@@ -280,6 +281,26 @@ TEST_F(InventoryTest, UsingAnItemRunsACopyOfItsActionsOnThePlayer) {
         EXPECT_EQ(engine::GameObject::Find("use(Clone)"), nullptr);
         EXPECT_NE(LoggingList("use"), nullptr);
     }
+}
+
+TEST_F(InventoryTest, AChangeOfProfileReplacesTheManager) {
+    AddItem({1});
+    InventoryManager* first = Manager();
+    first->AddItemToInventory(1, 2);
+    engine::Ref<InventoryManager> old(first);
+    Orvane::Core::SaveLoadManager::Instance()->SetCurrentProfile(4);
+    EXPECT_TRUE(old);  // destroyed at the end of the frame
+    Step();
+    EXPECT_FALSE(old);
+    InventoryManager* fresh = InventoryManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetItem(1), database->inventoryCatalogue.items[0].Get());
+    EXPECT_TRUE(fresh->playerInventory.items.empty());
+    // The fresh manager listens again: a later change replaces it too.
+    engine::Ref<InventoryManager> second(fresh);
+    Orvane::Core::SaveLoadManager::Instance()->SetCurrentProfile(5);
+    Step();
+    EXPECT_FALSE(second);
 }
 
 }  // namespace

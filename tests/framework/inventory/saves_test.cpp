@@ -147,6 +147,7 @@ TEST_F(InventorySavesTest, HostileRecordsLoadWithoutHarm) {
         int currency;
         std::vector<std::pair<int, int>> slots;  // slot, uuid
         const char* errorKey;                   // the key a logged error names, or none
+        float weight = 0;
     };
     const std::string slots40 = [] {
         std::string s = R"({"items":[)";
@@ -157,11 +158,11 @@ TEST_F(InventorySavesTest, HostileRecordsLoadWithoutHarm) {
     for (int i = 0; i < 32; ++i) all32.emplace_back(i, 1);
     const Case cases[] = {
         {"unequal arrays walk the shorter", R"({"playerItemsUUIDS":[1,2,3],"playerItemsStack":[4,5],"playerCurrencyAmount":10})",
-         nullptr, {{1, 4}, {2, 5}}, 10, {}, nullptr},
+         nullptr, {{1, 4}, {2, 5}}, 10, {}, nullptr, 10.5f},
         {"units <= 0 skipped, the last duplicate wins",
-         R"({"playerItemsUUIDS":[1,2,1,2,1],"playerItemsStack":[3,0,-1,2,7]})", nullptr, {{1, 7}, {2, 2}}, 0, {}, nullptr},
+         R"({"playerItemsUUIDS":[1,2,1,2,1],"playerItemsStack":[3,0,-1,2,7]})", nullptr, {{1, 7}, {2, 2}}, 0, {}, nullptr, 15},
         {"an unknown uuid is kept but weighs nothing", R"({"playerItemsUUIDS":[99,1],"playerItemsStack":[3,1]})", nullptr,
-         {{99, 3}, {1, 1}}, 0, {}, nullptr},
+         {{99, 3}, {1, 1}}, 0, {}, nullptr, 2},
         {"negative currency", R"({"playerCurrencyAmount":-40})", nullptr, {}, 0, {}, nullptr},
         {"wrong types", R"({"playerItemsUUIDS":"abc","playerItemsStack":{}})", nullptr, {}, 0, {}, "gamedata:01:inventory"},
         {"not a record at all", R"([1,2)", nullptr, {}, 0, {}, "gamedata:01:inventory"},
@@ -199,6 +200,7 @@ TEST_F(InventorySavesTest, HostileRecordsLoadWithoutHarm) {
         }
         // The inventory is sound afterwards: it weighs, takes items and saves a valid record.
         const float weight = manager->GetCurrentWeight();
+        EXPECT_EQ(weight, c.weight);
         EXPECT_EQ(manager->AddItemToInventory(2, 2), 2);
         EXPECT_EQ(manager->GetCurrentWeight(), weight + 1.0f);
         SaveLoadManager::Instance()->Save(1);
