@@ -2,8 +2,6 @@
 // unit (with and without the weight limit), the weight recomputed after a change, and the
 // inventory's save record written as JSON (and stored in the preference store's transaction).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "framework/core/databases.h"
 #include "framework/inventory/inventory_manager.h"
 #include "framework/saves/save_load_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -34,13 +33,11 @@ class Inventory {
 public:
     explicit Inventory(bool limitWeight) {
         engine::Debug::SetDefaultSinkEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "inventory-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-        fs::create_directories(folder_ / "assets/Resources/Orvane");
-        std::ofstream(folder_ / "assets/Resources/Orvane/provider.orvane.default.asset.json")
+        fs::create_directories(folder_.path() / "assets/Resources/Orvane");
+        std::ofstream(folder_.path() / "assets/Resources/Orvane/provider.orvane.default.asset.json")
             << R"({"format": "busdefense-asset/1", "type": "Orvane.Core.DataProviderDefault"})";
-        engine::AssetRegistry::SetRoot(folder_ / "assets");
-        ok_ = engine::PlayerPrefs::Open(folder_);
+        engine::AssetRegistry::SetRoot(folder_.path() / "assets");
+        ok_ = engine::PlayerPrefs::Open(folder_.path());
         Orvane::Core::DatabaseGeneral::Load()->saveScenes = false;
         Orvane::Core::SaveLoadManager::ResetStaticState();
 
@@ -68,17 +65,18 @@ public:
     ~Inventory() {
         engine::PlayerPrefs::Close();
         engine::AssetRegistry::ClearCache();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
     bool ok() const { return ok_ && manager && manager->playerInventory.items.size() == HELD; }
 
+private:
+    testing_support::TempFolder folder_{"inventory-bench"};
+
+public:
     engine::Engine engine;
     InventoryManager* manager = nullptr;
     std::vector<int> held;
 
 private:
-    fs::path folder_;
     bool ok_ = false;
     std::vector<engine::ObjectPtr<Item>> items_;
 };

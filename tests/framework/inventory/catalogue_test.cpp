@@ -109,8 +109,8 @@ TEST_F(InventoryTest, HolderTextAndTypeBits) {
 
 TEST_F(InventoryTest, TheDatabaseFileNamesItemsAndTheirTemplateActions) {
     auto write = [&](const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((folder / "assets" / rel).parent_path());
-        std::ofstream(folder / "assets" / rel) << text;
+        std::filesystem::create_directories((folder.path() / "assets" / rel).parent_path());
+        std::ofstream(folder.path() / "assets" / rel) << text;
     };
     write("inventory/Potion.asset.json", R"({"format":"busdefense-asset/1","type":"Orvane.Inventory.Item",
         "uuid": 7, "itemName": {"content": "Potion"}, "price": 15, "weight": 0.5, "itemTypes": -2147483648,

@@ -1,7 +1,6 @@
 // The shared fixtures of the inventory tests.
 #include "tests/framework/inventory/inventory_fixtures.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/assets/player_prefs.h"
@@ -31,22 +30,19 @@ std::string LoggingTemplate(const std::string& name) {
 }  // namespace
 
 InventoryTest::InventoryTest() {
-    std::string pattern = (fs::temp_directory_path() / "inventory-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    folder = pattern;
     previousRoot_ = engine::AssetRegistry::Root();
-    engine::AssetRegistry::SetRoot(folder / "assets");
+    engine::AssetRegistry::SetRoot(folder.path() / "assets");
     // The default provider: saves go into the preference store.
-    WriteFile(folder / "assets/Resources/Orvane/provider.orvane.default.asset.json",
+    WriteFile(folder.path() / "assets/Resources/Orvane/provider.orvane.default.asset.json",
               R"({"format": "busdefense-asset/1", "type": "Orvane.Core.DataProviderDefault"})");
     for (const char* name : {"use", "equip", "unequip", "craft"})
-        WriteFile(folder / "assets/templates" / (std::string(name) + ".prefab.json"), LoggingTemplate(name));
-    WriteFile(folder / "assets/templates/conditions.prefab.json",
+        WriteFile(folder.path() / "assets/templates" / (std::string(name) + ".prefab.json"), LoggingTemplate(name));
+    WriteFile(folder.path() / "assets/templates/conditions.prefab.json",
               R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Conditions","components":[
                   {"type":"IConditionsList","id":2,"conditions":[{"type":"ConditionSimple","id":3}]}]}]})");
 
     Orvane::Core::SaveLoadManager::ResetStaticState();
-    engine::PlayerPrefs::Open(folder);
+    engine::PlayerPrefs::Open(folder.path());
     engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
 
     // Loads restore no scenes here: the tests' scenes are made in code.
@@ -67,8 +63,6 @@ InventoryTest::~InventoryTest() {
     Orvane::Core::DatabaseGeneral::Load()->saveScenes = previousSaveScenes_;
     engine::PlayerPrefs::Close();
     engine::AssetRegistry::SetRoot(previousRoot_);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 Item* InventoryTest::AddItem(const ItemSpec& spec) {
@@ -161,10 +155,6 @@ engine::GameObject* InventoryTest::MakeCharacter(const std::string& name) {
     characters_.emplace_back(character);
     character->AddComponent<CharacterEquipment>();
     return character;
-}
-
-void InventoryTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine.Step(0.02);
 }
 
 }  // namespace inventory_fixtures

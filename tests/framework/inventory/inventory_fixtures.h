@@ -18,6 +18,7 @@
 #include "framework/inventory/item.h"
 #include "framework/inventory/merchant.h"
 #include "framework/inventory/recipe.h"
+#include "tests/support/engine_fixture.h"
 
 namespace inventory_fixtures {
 
@@ -31,7 +32,7 @@ struct ItemSpec {
     int itemTypes = 0;
 };
 
-class InventoryTest : public ::testing::Test {
+class InventoryTest : public testing_support::EngineTest {
 protected:
     InventoryTest();
     ~InventoryTest() override;
@@ -53,12 +54,9 @@ protected:
     Orvane::Inventory::InventoryManager* FreshManager();
     engine::GameObject* MakePlayer(bool withEquipment = true);
     engine::GameObject* MakeCharacter(const std::string& name);
-    void Step(int frames = 1);
     // Info lines of the log, in order.
     std::vector<std::string> InfoLines() const { return log.Messages(engine::LogType::Info); }
 
-    fs::path folder;
-    engine::Engine engine;
     engine::LogCapture log;
     std::vector<std::string> events;
     Orvane::Inventory::DatabaseInventory* database = nullptr;

@@ -24,7 +24,7 @@ protected:
         AddItem({1, 0, 99, 2.0f});
         AddItem({2, 0, 99, 0.5f});
     }
-    std::filesystem::path Database() const { return folder / engine::PlayerPrefs::FILE_NAME; }
+    std::filesystem::path Database() const { return folder.path() / engine::PlayerPrefs::FILE_NAME; }
     std::vector<std::pair<int, int>> Held() {
         return {Manager()->playerInventory.items.begin(), Manager()->playerInventory.items.end()};
     }
