@@ -37,6 +37,9 @@ InventoryTest::InventoryTest() {
               R"({"format": "busdefense-asset/1", "type": "Orvane.Core.DataProviderDefault"})");
     for (const char* name : {"use", "equip", "unequip", "craft"})
         WriteFile(folder.path() / "assets/templates" / (std::string(name) + ".prefab.json"), LoggingTemplate(name));
+    WriteFile(folder.path() / "assets/templates/bare.prefab.json",
+              R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Bare","components":[
+                  {"type":"IActionsList","id":2,"actions":[{"type":"ActionDebugMessage","message":"bare"}]}]}]})");
     WriteFile(folder.path() / "assets/templates/conditions.prefab.json",
               R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Conditions","components":[
                   {"type":"IConditionsList","id":2,"conditions":[{"type":"ConditionSimple","id":3}]}]}]})");

@@ -2,6 +2,7 @@
 // currency, buying and selling in single precision, recipes and using items.
 #include <climits>
 
+#include "engine/serialization/asset_registry.h"
 #include "framework/saves/save_load_manager.h"
 #include "tests/framework/inventory/inventory_fixtures.h"
 
@@ -281,6 +282,22 @@ TEST_F(InventoryTest, UsingAnItemRunsACopyOfItsActionsOnThePlayer) {
         EXPECT_EQ(engine::GameObject::Find("use(Clone)"), nullptr);
         EXPECT_NE(LoggingList("use"), nullptr);
     }
+}
+
+TEST_F(InventoryTest, AListWithoutActionsIsLoggedAndItsCopyRemoved) {
+    Item* potion = AddItem({8});
+    std::string error;
+    potion->actionsOnClick = dynamic_cast<Orvane::Core::IActionsList*>(
+        engine::AssetRegistry::LoadInner("templates/bare.prefab.json", 2, error));
+    ASSERT_NE(potion->actionsOnClick.Get(), nullptr) << error;
+    InventoryManager* manager = Manager();
+    manager->AddItemToInventory(8, 1);
+    EXPECT_TRUE(manager->ConsumeItem(8));
+    EXPECT_EQ(manager->GetInventoryAmountOfItem(8), 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "has no Actions component"));
+    Step();
+    EXPECT_EQ(engine::GameObject::Find("Bare(Clone)"), nullptr);
+    EXPECT_TRUE(InfoLines().empty());
 }
 
 TEST_F(InventoryTest, AChangeOfProfileReplacesTheManager) {
