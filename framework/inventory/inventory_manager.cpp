@@ -48,6 +48,13 @@ void PoseOf(engine::GameObject* go, engine::Vector3& position, engine::Quaternio
 
 }  // namespace
 
+DatabaseInventory& InventoryManager::Database() {
+    if (DatabaseInventory* kept = INVENTORY.Get()) return *kept;
+    DatabaseInventory* database = DatabaseInventory::Load();
+    INVENTORY = database;
+    return *database;
+}
+
 engine::GameObject* InventoryManager::GetPlayer() {
     Orvane::Core::HookPlayer* hook = Orvane::Core::HookPlayer::Instance();
     return hook ? hook->gameObject() : nullptr;
@@ -126,8 +133,9 @@ int InventoryManager::AddItemToInventory(int uuid, int amount) {
         engine::Debug::LogError(ERR_NO_UUID);
         return 0;
     }
-    const bool limited = INVENTORY && INVENTORY->inventorySettings.limitInventoryWeight;
-    const float max = limited ? INVENTORY->inventorySettings.maxInventoryWeight.GetValue(GetPlayer()) : 100.0f;
+    const DatabaseInventory::InventorySettings& settings = Database().inventorySettings;
+    const bool limited = settings.limitInventoryWeight;
+    const float max = limited ? settings.maxInventoryWeight.GetValue(GetPlayer()) : 100.0f;
     int added = 0;
     if (amount > 0 && !playerInventory.items.Contains(uuid) && (!limited || !(GetCurrentWeight() + item->weight > max))) {
         playerInventory.items[uuid] = 1;  // the first unit whatever the stack limit
@@ -369,7 +377,7 @@ const Orvane::Core::SaveRecordType& InventoryManager::GetSaveDataType() {
 
 std::shared_ptr<Orvane::Core::SaveRecord> InventoryManager::GetSaveData() {
     auto record = std::make_shared<InventorySaveData>();
-    if (INVENTORY && !INVENTORY->inventorySettings.saveInventory) return record;
+    if (!Database().inventorySettings.saveInventory) return record;
     record->playerItemsUUIDS.reserve(playerInventory.items.size());
     record->playerItemsStack.reserve(playerInventory.items.size());
     for (const auto& [uuid, units] : playerInventory.items) {
@@ -385,7 +393,7 @@ void InventoryManager::ResetData() { playerInventory = PlayerInventory(); }
 void InventoryManager::OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) {
     playerInventory = PlayerInventory();
     auto* saved = dynamic_cast<InventorySaveData*>(record.get());
-    if (!saved || (INVENTORY && !INVENTORY->inventorySettings.saveInventory)) return;
+    if (!saved || !Database().inventorySettings.saveInventory) return;
     SetCurrency(saved->playerCurrencyAmount);
     // A stored record is outside input: the shorter array rules, empty stacks are dropped, and
     // a uuid named twice keeps its last count.

@@ -55,7 +55,8 @@ public:
         }
     };
 
-    static inline DatabaseInventory* INVENTORY = nullptr;
+    // Kept from the first creation; a weak reference, since the asset cache may drop the asset.
+    static inline engine::Ref<DatabaseInventory> INVENTORY;
 
     PlayerInventory playerInventory;
     std::unordered_map<int, engine::Ref<Item>> itemsCatalogue;
@@ -119,6 +120,8 @@ public:
     static engine::GameObject* GetPlayer();
 
 private:
+    // INVENTORY, loaded again when the kept asset is gone.
+    static DatabaseInventory& Database();
     void Prepare();
     void BuildTables(DatabaseInventory& database);
     void MarkWeightDirty() { playerInventory.weightDirty = true; }

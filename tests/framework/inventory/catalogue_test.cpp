@@ -136,6 +136,15 @@ TEST_F(InventoryTest, TheDatabaseFileNamesItemsAndTheirTemplateActions) {
     InventoryManager* manager = Manager();
     EXPECT_EQ(manager->itemsCatalogue.size(), 1u);
     EXPECT_EQ(manager->GetItem(7), potion);
+    EXPECT_EQ(InventoryManager::INVENTORY.Get(), loaded);
+
+    // The manager keeps the database weakly: once the cache drops it, the next use loads it again.
+    engine::AssetRegistry::ClearCache();
+    EXPECT_FALSE(InventoryManager::INVENTORY);
+    EXPECT_EQ(manager->GetItem(7), nullptr);  // the items went with it
+    EXPECT_NE(manager->GetSaveData(), nullptr);
+    EXPECT_NE(InventoryManager::INVENTORY.Get(), nullptr);
+    EXPECT_TRUE(InventoryManager::INVENTORY->inventorySettings.limitInventoryWeight);
 }
 
 TEST_F(InventoryTest, CreationSkipsGapsAndKeepsTheFirstOfARepeat) {
