@@ -62,11 +62,6 @@ Json FloatToJson(float f);
 Json WriteValue(const FieldType& type, const void* field, RefResolver& refs);
 void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOptions& options, const std::string& path);
 
-// The member name of a component's or data asset's field: "type" and "id" name the object's
-// own type and id there, so fields of those names are written "type_" and "id_". Records
-// nested in fields and save records keep their fields' own names.
-std::string ObjectFieldKey(std::string_view fieldName);
-
 Json WriteObjectFields(Object& obj, RefResolver& refs);
 // Reads the members of `j` into the object's fields; members named in `skip` are ignored.
 void ReadObjectFields(Object& obj, const Json& j, const ReadOptions& options,

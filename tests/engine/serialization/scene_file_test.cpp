@@ -123,6 +123,34 @@ TEST_F(SceneFileTest, WritingBackGivesTheSameDocumentAgain) {
     EXPECT_EQ(first["objects"][0]["components"].size(), 3u);  // the inline Step became a component
 }
 
+// A component with fields named like the members that carry a component's type and id.
+class Kinded : public Behaviour {
+    ENGINE_OBJECT(Kinded, Behaviour)
+public:
+    int type = 0;
+    int id = 0;
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("type", type);
+        v("id", id);
+    }
+};
+ENGINE_DEFINE_TYPE(Kinded, "Tests.Kinded") {}
+
+TEST_F(SceneFileTest, FieldsNamedTypeOrIdTakeATrailingUnderscore) {
+    Write("scenes/Kinds.scene.json", R"({"format": "busdefense-scene/1", "objects": [
+        {"id": 1, "name": "K", "components": [{"type": "Tests.Kinded", "id": 2, "type_": 3, "id_": 9}]}]})");
+    Json written = LoadAndWrite("scenes/Kinds.scene.json");
+    auto* kinded = GameObject::Find("K")->GetComponent<Kinded>();
+    ASSERT_NE(kinded, nullptr);
+    EXPECT_EQ(kinded->type, 3);
+    EXPECT_EQ(kinded->id, 9);
+    const Json& component = written["objects"][0]["components"][0];
+    EXPECT_EQ(component["type"], "Tests.Kinded");
+    EXPECT_EQ(component["type_"], 3);
+    EXPECT_EQ(component["id_"], 9);
+}
+
 const char* TEMPLATE = R"({
   "format": "busdefense-scene/1",
   "objects": [
@@ -275,27 +303,22 @@ TEST_F(SceneFileTest, DataAssetsPointIntoTemplatesByTheFilesIds) {
     }
 }
 
-TEST_F(SceneFileTest, FieldsNamedTypeOrIdTakeATrailingUnderscore) {
+TEST_F(SceneFileTest, RecordsInFieldsKeepTheNameTypeAndErrorsNameTheMember) {
     Write("scenes/Typed.scene.json", R"({"format":"busdefense-scene/1","objects":[
-        {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "id": 2, "type_": 4, "id_": 9, "kind": {"type": 3}} ]} ]})");
+        {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "type_": 4, "kind": {"type": 3}} ]} ]})");
     ASSERT_TRUE(engine.LoadSceneNow("Typed"));
     auto* typed = GameObject::Find("T")->GetComponent<fixtures::Typed>();
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->type, 4);
-    EXPECT_EQ(typed->id, 9);
     EXPECT_EQ(typed->kind.type, 3);  // a nested record keeps the field's own name
     Json written = SceneFile::Write(*SceneManager::GetActiveScene());
-    const Json& component = written["objects"][0]["components"][0];
-    EXPECT_EQ(component["type"], "Tests.Typed");
-    EXPECT_EQ(component["type_"], 4);
-    EXPECT_EQ(component["id_"], 9);
-    EXPECT_EQ(component["kind"], Json::parse(R"({"type": 3})"));
-    // The bare name is the component's own member, never the field.
+    EXPECT_EQ(written["objects"][0]["components"][0]["kind"], Json::parse(R"({"type": 3})"));
+    // A bad value is reported under the member's name in the file.
     Write("scenes/Bad.scene.json", R"({"format":"busdefense-scene/1","objects":[
         {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "type_": "four"} ]} ]})");
     LogCapture capture;
     EXPECT_FALSE(engine.LoadSceneNow("Bad"));
-    EXPECT_TRUE(capture.Contains(LogType::Error, "type_")) << capture.Messages(LogType::Error).front();
+    EXPECT_TRUE(capture.Contains(LogType::Error, "field 'type_'")) << capture.Messages(LogType::Error).front();
 }
 
 TEST_F(SceneFileTest, AssetPathsCannotLeaveTheAssetsFolder) {
