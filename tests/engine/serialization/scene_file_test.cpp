@@ -214,6 +214,17 @@ TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
          {"Malformed.scene.json:2:"}},
         {"BadParent", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":1}]})",
          {"BadParent.scene.json", "object 'A'", "parent", "cycle"}},
+        // Listed and inline components are made the same way and name themselves in errors.
+        {"DuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Step","id":2},{"type":"Tests.Holder","id":2}]}]})",
+         {"DuplicateId.scene.json", "object 'A'", "component Tests.Holder: duplicate id 2"}},
+        {"EnabledTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Transform","enabled":false}]}]})",
+         {"EnabledTransform.scene.json", "component Transform: field 'enabled'"}},
+        {"InlineUnknown", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"NoSuch"}]}]}]})",
+         {"InlineUnknown.scene.json", "object 'A'", "inline component NoSuch: unknown type \"NoSuch\""}},
+        {"InlineTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Transform"}]}]}]})",
+         {"InlineTransform.scene.json", "inline component Transform", "is not a component that can be created"}},
+        {"InlineDuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Step","id":1}]}]}]})",
+         {"InlineDuplicateId.scene.json", "inline component Step: duplicate id 1"}},
     };
     for (const Case& c : cases) {
         Write(std::string("scenes/") + c.name + ".scene.json", c.text);
