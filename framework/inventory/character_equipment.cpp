@@ -38,7 +38,8 @@ void CharacterEquipment::Start() {
 
 void CharacterEquipment::OnDestroy() {
     if (!registered_ || !IsPlaying()) return;
-    if (Orvane::Core::SaveLoadManager* saves = Orvane::Core::SaveLoadManager::Existing()) saves->OnDestroyIGameSave(this);
+    if (Orvane::Core::SaveLoadManager* saves = Orvane::Core::SaveLoadManager::Existing())
+        saves->OnDestroyIGameSave(this);
 }
 
 bool CharacterEquipment::CanEquip(int) { return true; }
@@ -91,7 +92,8 @@ bool CharacterEquipment::UnequipItem(int itemID) {
         slot.isEquipped = false;
         any = true;
         if (item)
-            RunListCopy(item->actionsOnUnequip.Get(), transform()->position(), transform()->rotation(), gameObject(), true);
+            RunListCopy(item->actionsOnUnequip.Get(), transform()->position(), transform()->rotation(), gameObject(),
+                        true);
     }
     return any;
 }
@@ -104,7 +106,8 @@ std::vector<int> CharacterEquipment::UnequipTypes(int itemTypes) {
         removed.push_back(slot.itemID);
         slot.isEquipped = false;
         if (Orvane::Inventory::Item* item = CatalogueItem(slot.itemID))
-            RunListCopy(item->actionsOnUnequip.Get(), transform()->position(), transform()->rotation(), gameObject(), true);
+            RunListCopy(item->actionsOnUnequip.Get(), transform()->position(), transform()->rotation(), gameObject(),
+                        true);
     }
     return removed;
 }

@@ -30,8 +30,7 @@ public:
         Item() = default;
         explicit Item(int id) : isEquipped(true), itemID(id) {}
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("isEquipped", isEquipped);
             v("itemID", itemID);
         }
@@ -41,17 +40,13 @@ public:
     struct Equipment : Orvane::Core::Serializable<Equipment> {
         std::vector<Item> items = std::vector<Item>(ItemType::MAX);
 
-        template <class V>
-        void Reflect(V& v) {
-            v("items", items);
-        }
+        template <class V> void Reflect(V& v) { v("items", items); }
     };
 
     Equipment equipment;
     bool saveEquipment = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("saveEquipment", saveEquipment);
     }

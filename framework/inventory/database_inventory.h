@@ -24,8 +24,7 @@ public:
         std::vector<engine::Ref<Recipe>> recipes;
         std::vector<ItemType> itemTypes = std::vector<ItemType>(ItemType::MAX);  // index = type number
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("items", items);
             v("recipes", recipes);
             v("itemTypes", itemTypes);
@@ -47,8 +46,7 @@ public:
         bool limitInventoryWeight = false;
         Orvane::Variables::NumberProperty maxInventoryWeight{100.0f};
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("merchantUIPrefab", merchantUIPrefab);
             v("containerUIPrefab", containerUIPrefab);
             v("inventoryUIPrefab", inventoryUIPrefab);
@@ -68,8 +66,7 @@ public:
     InventoryCatalogue inventoryCatalogue;
     InventorySettings inventorySettings;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("inventoryCatalogue", inventoryCatalogue);
         v("inventorySettings", inventorySettings);

@@ -27,7 +27,8 @@ ENGINE_DEFINE_TYPE(InventoryManager, "Orvane.Inventory.InventoryManager") {
 namespace {
 
 int ClampToInt(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // floor(factor x units x price), the product of the integers taken as a 32-bit float first.
@@ -92,9 +93,9 @@ void InventoryManager::BuildTables(DatabaseInventory& database) {
         Item* item = ref.Get();
         if (!item) continue;
         if (!itemsCatalogue.emplace(item->uuid, ref).second && reported.insert(item->uuid).second)
-            engine::Debug::LogWarning(engine::Format("Duplicated item UUID {0} in item catalogue: '{1}' is ignored",
-                                                     item->uuid, item->name),
-                                      item);
+            engine::Debug::LogWarning(
+                engine::Format("Duplicated item UUID {0} in item catalogue: '{1}' is ignored", item->uuid, item->name),
+                item);
     }
     std::unordered_set<Recipe::Key, Recipe::Key::Hash> reportedPairs;
     for (const engine::Ref<Recipe>& ref : database.inventoryCatalogue.recipes) {
@@ -103,13 +104,14 @@ void InventoryManager::BuildTables(DatabaseInventory& database) {
         const Item* a = recipe->itemToCombineA.item.Get();
         const Item* b = recipe->itemToCombineB.item.Get();
         if (!a || !b) {
-            engine::Debug::LogWarning(engine::Format("Recipe '{0}' lacks an ingredient and is ignored", recipe->name), recipe);
+            engine::Debug::LogWarning(engine::Format("Recipe '{0}' lacks an ingredient and is ignored", recipe->name),
+                                      recipe);
             continue;
         }
         const Recipe::Key key(a->uuid, b->uuid);
         if (!recipes.emplace(key, ref).second && reportedPairs.insert(key).second)
-            engine::Debug::LogWarning(engine::Format("Duplicated recipe for items {0} and {1}: '{2}' is ignored", a->uuid,
-                                                     b->uuid, recipe->name),
+            engine::Debug::LogWarning(engine::Format("Duplicated recipe for items {0} and {1}: '{2}' is ignored",
+                                                     a->uuid, b->uuid, recipe->name),
                                       recipe);
     }
 }
@@ -137,7 +139,8 @@ int InventoryManager::AddItemToInventory(int uuid, int amount) {
     const bool limited = settings.limitInventoryWeight;
     const float max = limited ? settings.maxInventoryWeight.GetValue(GetPlayer()) : 100.0f;
     int added = 0;
-    if (amount > 0 && !playerInventory.items.Contains(uuid) && (!limited || !(GetCurrentWeight() + item->weight > max))) {
+    if (amount > 0 && !playerInventory.items.Contains(uuid) &&
+        (!limited || !(GetCurrentWeight() + item->weight > max))) {
         playerInventory.items[uuid] = 1;  // the first unit whatever the stack limit
         added = 1;
         MarkWeightDirty();
@@ -239,8 +242,8 @@ bool InventoryManager::SellItem(int uuid, int amount, Merchant* merchant) {
     if (playerInventory.items.Get(uuid) < amount) return false;
     SubstractItemFromInventory(uuid, amount);
     const int64_t full = static_cast<int64_t>(amount) * item->price;
-    const int gain = merchant ? ScaledPrice(merchant->sellPercent.GetValue(GetPlayer()), amount, item->price)
-                              : ClampToInt(full);
+    const int gain =
+        merchant ? ScaledPrice(merchant->sellPercent.GetValue(GetPlayer()), amount, item->price) : ClampToInt(full);
     AddCurrency(gain);
     return true;
 }
@@ -277,7 +280,9 @@ float InventoryManager::GetCurrentWeight() {
 
 // ---- recipes ------------------------------------------------------------------------------
 
-bool InventoryManager::ExistsRecipe(int uuid1, int uuid2) const { return recipes.count(Recipe::Key(uuid1, uuid2)) != 0; }
+bool InventoryManager::ExistsRecipe(int uuid1, int uuid2) const {
+    return recipes.count(Recipe::Key(uuid1, uuid2)) != 0;
+}
 
 bool InventoryManager::UseRecipe(int uuid1, int uuid2) {
     if (!ExistsRecipe(uuid1, uuid2)) return false;

@@ -47,8 +47,7 @@ public:
         std::vector<int> playerItemsStack;  // same index as playerItemsUUIDS
         int playerCurrencyAmount = 0;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("playerItemsUUIDS", playerItemsUUIDS);
             v("playerItemsStack", playerItemsStack);
             v("playerCurrencyAmount", playerCurrencyAmount);

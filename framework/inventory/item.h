@@ -37,8 +37,7 @@ public:
     engine::Ref<Orvane::Core::IActionsList> actionsOnEquip;
     engine::Ref<Orvane::Core::IActionsList> actionsOnUnequip;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uuid", uuid);
         v("itemName", itemName);
         v("itemDescription", itemDescription);
@@ -63,10 +62,7 @@ public:
 struct ItemHolder {
     engine::Ref<Item> item;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("item", item);
-    }
+    template <class V> void Reflect(V& v) { v("item", item); }
 
     // The item's raw name text, or "(none)".
     std::string ToString() const;

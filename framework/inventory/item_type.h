@@ -15,8 +15,7 @@ struct ItemType {
     std::string id;
     Orvane::Localization::LocString name;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("id", id);
         v("name", name);
     }

@@ -18,10 +18,9 @@ public:
     struct Ware {
         ItemHolder item;
         bool limitAmount = false;  // false: unlimited stock
-        int maxAmount = 10;        // the starting stock when limited
+        int maxAmount = 10;  // the starting stock when limited
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("item", item);
             v("limitAmount", limitAmount);
             v("maxAmount", maxAmount);
@@ -31,10 +30,7 @@ public:
     struct Warehouse {
         std::vector<Ware> wares;
 
-        template <class V>
-        void Reflect(V& v) {
-            v("wares", wares);
-        }
+        template <class V> void Reflect(V& v) { v("wares", wares); }
     };
 
     std::string uuid;  // first part of the merchant's stock keys
@@ -46,8 +42,7 @@ public:
     Orvane::Variables::NumberProperty purchasePercent{1.0f};
     Orvane::Variables::NumberProperty sellPercent{0.8f};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("uuid", uuid);
         v("title", title);
         v("description", description);

@@ -39,8 +39,7 @@ public:
     bool removeItemsOnCraft = true;
     engine::Ref<Orvane::Core::IActionsList> actionsList;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("itemToCombineA", itemToCombineA);
         v("amountA", amountA);
         v("itemToCombineB", itemToCombineB);

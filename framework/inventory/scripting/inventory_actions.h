@@ -18,8 +18,7 @@ public:
     ItemHolder itemHolder;
     int amount = 1;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("operation", operation);
         v("itemHolder", itemHolder);
@@ -39,8 +38,7 @@ public:
     CURRENCY_OPERATION operation = CURRENCY_OPERATION::Add;
     int amount = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("operation", operation);
         v("amount", amount);
@@ -60,8 +58,7 @@ public:
     ItemHolder item;
     int type = 0;  // the slot
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("character", character);
         v("item", item);

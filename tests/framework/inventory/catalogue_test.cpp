@@ -99,7 +99,7 @@ TEST_F(InventoryTest, HolderTextAndTypeBits) {
 
     EXPECT_EQ(TypeBit(0), 1);
     EXPECT_EQ(TypeBit(31), INT_MIN);  // bit 31 is a valid type
-    EXPECT_EQ(TypeBit(32), 1);        // masked, never shifted out of range
+    EXPECT_EQ(TypeBit(32), 1);  // masked, never shifted out of range
     EXPECT_TRUE(HasTypeBit(-1, 31));
     EXPECT_TRUE(HasTypeBit(INT_MIN, 31));
     EXPECT_FALSE(HasTypeBit(INT_MAX, 31));
@@ -154,8 +154,8 @@ TEST_F(InventoryTest, CreationSkipsGapsAndKeepsTheFirstOfARepeat) {
     AddItem({5, 30});
     Item* other = AddItem({6});
     Recipe* kept = AddRecipe(first, 1, other, 1);
-    AddRecipe(other, 2, first, 2);                   // the same unordered pair
-    AddRecipe(first, 1, nullptr, 1);                 // an empty ingredient
+    AddRecipe(other, 2, first, 2);  // the same unordered pair
+    AddRecipe(first, 1, nullptr, 1);  // an empty ingredient
     database->inventoryCatalogue.recipes.emplace_back();  // a gap
 
     InventoryManager* manager = Manager();
@@ -189,7 +189,8 @@ TEST(GameInventory, TheShippedCatalogueLoadsWhole) {
     for (const auto& item : database->inventoryCatalogue.items) {
         ASSERT_NE(item.Get(), nullptr);
         // Every action list named by an item is a list on a template object with an Actions.
-        for (Orvane::Core::IActionsList* list : {item->actionsOnClick.Get(), item->actionsOnEquip.Get(), item->actionsOnUnequip.Get()})
+        for (Orvane::Core::IActionsList* list :
+             {item->actionsOnClick.Get(), item->actionsOnEquip.Get(), item->actionsOnUnequip.Get()})
             if (list) {
                 EXPECT_NE(list->gameObject()->GetComponent<Orvane::Core::Actions>(), nullptr) << item->name;
             }

@@ -97,14 +97,10 @@ TEST_F(EquipmentTest, WhatMayBeEquippedWhere) {
         bool result;
     };
     const Case cases[] = {
-        {"type 31 into slot 31", 31, 31, true, true},
-        {"slot -1", 4, -1, true, false},
-        {"slot 32 (would wrap to 0)", 4, 32, true, false},
-        {"slot 36 (would wrap to 4)", 4, 36, true, false},
-        {"a slot of another type", 4, 3, true, false},
-        {"not equipable", plain->uuid, 0, true, false},
-        {"conditions fail", 6, 6, false, false},
-        {"conditions hold", 6, 6, true, true},
+        {"type 31 into slot 31", 31, 31, true, true},      {"slot -1", 4, -1, true, false},
+        {"slot 32 (would wrap to 0)", 4, 32, true, false}, {"slot 36 (would wrap to 4)", 4, 36, true, false},
+        {"a slot of another type", 4, 3, true, false},     {"not equipable", plain->uuid, 0, true, false},
+        {"conditions fail", 6, 6, false, false},           {"conditions hold", 6, 6, true, true},
     };
     for (const Case& c : cases) {
         ConditionHolds() = c.condition;
@@ -161,10 +157,11 @@ TEST_F(EquipmentTest, MissingEquipmentIsAddedWithAWarning) {
     EXPECT_NE(player->GetComponent<PlayerEquipment>(), nullptr);
     EXPECT_EQ(guard->GetComponent<PlayerEquipment>(), nullptr);
     EXPECT_NE(guard->GetComponent<CharacterEquipment>(), nullptr);
-    EXPECT_EQ(log.Messages(engine::LogType::Warning),
-              (std::vector<std::string>{
-                  "Adding <b>PlayerEquipment</b> component because none was found. Consider adding one in the Editor",
-                  "Adding <b>CharacterEquipment</b> component because none was found. Consider adding one in the Editor"}));
+    EXPECT_EQ(
+        log.Messages(engine::LogType::Warning),
+        (std::vector<std::string>{
+            "Adding <b>PlayerEquipment</b> component because none was found. Consider adding one in the Editor",
+            "Adding <b>CharacterEquipment</b> component because none was found. Consider adding one in the Editor"}));
     std::vector<int> contexts;  // both warnings name the target
     for (const engine::LogEntry& entry : log.Entries())
         if (entry.type == engine::LogType::Warning) contexts.push_back(entry.contextId);

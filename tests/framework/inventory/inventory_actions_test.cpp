@@ -1,6 +1,6 @@
 // The item, currency and equip actions, with their "no target" and "no item" paths.
-#include "framework/core/iactions_list.h"
 #include "framework/inventory/scripting/inventory_actions.h"
+#include "framework/core/iactions_list.h"
 #include "tests/framework/inventory/inventory_fixtures.h"
 
 namespace {

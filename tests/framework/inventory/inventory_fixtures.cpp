@@ -24,7 +24,8 @@ void WriteFile(const fs::path& file, const std::string& text) {
 std::string LoggingTemplate(const std::string& name) {
     return R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":")" + name +
            R"(","components":[{"type":"Actions","id":2,"actionsList":{"type":"IActionsList","id":3,"actions":[
-             {"type":"ActionDebugMessage","message":")" + name + R"("},{"type":"ActionDebugName"}]}}]}]})";
+             {"type":"ActionDebugMessage","message":")" +
+           name + R"("},{"type":"ActionDebugName"}]}}]}]})";
 }
 
 }  // namespace
@@ -127,10 +128,12 @@ InventoryManager* InventoryTest::Manager() {
     manager_ = InventoryManager::Instance();
     manager_->eventChangePlayerInventory.AddListener([this] { events.push_back("inventory"); });
     manager_->eventChangePlayerCurrency.AddListener([this] { events.push_back("currency"); });
-    manager_->eventOnEquip.AddListener(
-        [this](engine::GameObject* who, int uuid) { events.push_back("equip " + who->name + " " + std::to_string(uuid)); });
-    manager_->eventOnUnequip.AddListener(
-        [this](engine::GameObject* who, int uuid) { events.push_back("unequip " + who->name + " " + std::to_string(uuid)); });
+    manager_->eventOnEquip.AddListener([this](engine::GameObject* who, int uuid) {
+        events.push_back("equip " + who->name + " " + std::to_string(uuid));
+    });
+    manager_->eventOnUnequip.AddListener([this](engine::GameObject* who, int uuid) {
+        events.push_back("unequip " + who->name + " " + std::to_string(uuid));
+    });
     return manager_;
 }
 

@@ -39,7 +39,8 @@ protected:
 
     // An item in the catalogue (call before the manager is first used).
     Orvane::Inventory::Item* AddItem(const ItemSpec& spec);
-    Orvane::Inventory::Recipe* AddRecipe(Orvane::Inventory::Item* a, int amountA, Orvane::Inventory::Item* b, int amountB);
+    Orvane::Inventory::Recipe* AddRecipe(Orvane::Inventory::Item* a, int amountA, Orvane::Inventory::Item* b,
+                                         int amountB);
     Orvane::Inventory::Merchant* MakeMerchant(float purchasePercent, float sellPercent);
     // The action list of templates/NAME.prefab.json: it logs NAME, then its invoker's name.
     Orvane::Core::IActionsList* LoggingList(const std::string& name);

@@ -145,7 +145,8 @@ TEST_F(InventoryTest, CurrencyClampsOnlyWhereItShould) {
         {"set below zero", [&] { manager->SetCurrency(-5); }, 0},
         {"set", [&] { manager->SetCurrency(INT_MAX - 1); }, INT_MAX - 1},
         {"add past the largest int", [&] { manager->AddCurrency(10); }, INT_MAX},
-        {"subtract past the smallest", [&] { manager->SetCurrency(0), manager->AddCurrency(INT_MIN), manager->SubstractCurrency(INT_MIN); }, 0},
+        {"subtract past the smallest",
+         [&] { manager->SetCurrency(0), manager->AddCurrency(INT_MIN), manager->SubstractCurrency(INT_MIN); }, 0},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -239,7 +240,8 @@ TEST_F(InventoryTest, RecipesMatchEitherOrderAndCheckEachAmount) {
         }
         Step();
         const bool crafted = c.result && c.withActions;
-        EXPECT_EQ(log.Messages(engine::LogType::Info), crafted ? std::vector<std::string>{"craft"} : std::vector<std::string>{});
+        EXPECT_EQ(log.Messages(engine::LogType::Info),
+                  crafted ? std::vector<std::string>{"craft"} : std::vector<std::string>{});
         EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     }
     EXPECT_FALSE(Manager()->ExistsRecipe(10, 12));
@@ -261,7 +263,14 @@ TEST_F(InventoryTest, UsingAnItemRunsACopyOfItsActionsOnThePlayer) {
         {"not clickable", false, true, true, true, 1, false, 1, {}},
         {"none held", true, true, true, true, 0, false, 0, {}},
         {"no actions: nothing to run, a unit used", true, true, false, true, 1, true, 0, {}},
-        {"no player: the manager is the invoker", true, true, true, false, 1, true, 0,
+        {"no player: the manager is the invoker",
+         true,
+         true,
+         true,
+         false,
+         1,
+         true,
+         0,
          {"use", "Orvane.Inventory.InventoryManager(singleton)"}},
     };
     for (const Case& c : cases) {

@@ -50,10 +50,13 @@ TEST_F(InventorySavesTest, StoredRecordsReadBackAndLoadAgain) {
     using saves_fixtures::Sqlite;
     EXPECT_EQ(saves_fixtures::StoredValue(Database(), "gamedata:01:inventory"),
               R"({"playerItemsUUIDS":[1,2,3],"playerItemsStack":[3,1,1],"playerCurrencyAmount":50})");
-    EXPECT_EQ(Sqlite(Database(), "SELECT json_array_length(value, '$.items') FROM prefs WHERE key = 'gamedata:01:equip:player'"), "32");
-    EXPECT_EQ(Sqlite(Database(), "SELECT group_concat(j.key || '=' || json_extract(j.value, '$.itemID'), ',') FROM prefs, "
-                                 "json_each(prefs.value, '$.items') j WHERE prefs.key = 'gamedata:01:equip:player' "
-                                 "AND json_extract(j.value, '$.isEquipped')"),
+    EXPECT_EQ(Sqlite(Database(),
+                     "SELECT json_array_length(value, '$.items') FROM prefs WHERE key = 'gamedata:01:equip:player'"),
+              "32");
+    EXPECT_EQ(Sqlite(Database(),
+                     "SELECT group_concat(j.key || '=' || json_extract(j.value, '$.itemID'), ',') FROM prefs, "
+                     "json_each(prefs.value, '$.items') j WHERE prefs.key = 'gamedata:01:equip:player' "
+                     "AND json_extract(j.value, '$.isEquipped')"),
               "0=3,1=3");
 
     // Everything changes, then the load puts it back: the inventory at once, the slots a frame later.
@@ -146,7 +149,7 @@ TEST_F(InventorySavesTest, HostileRecordsLoadWithoutHarm) {
         std::vector<std::pair<int, int>> held;
         int currency;
         std::vector<std::pair<int, int>> slots;  // slot, uuid
-        const char* errorKey;                   // the key a logged error names, or none
+        const char* errorKey;  // the key a logged error names, or none
         float weight = 0;
     };
     const std::string slots40 = [] {
@@ -157,22 +160,61 @@ TEST_F(InventorySavesTest, HostileRecordsLoadWithoutHarm) {
     std::vector<std::pair<int, int>> all32;
     for (int i = 0; i < 32; ++i) all32.emplace_back(i, 1);
     const Case cases[] = {
-        {"unequal arrays walk the shorter", R"({"playerItemsUUIDS":[1,2,3],"playerItemsStack":[4,5],"playerCurrencyAmount":10})",
-         nullptr, {{1, 4}, {2, 5}}, 10, {}, nullptr, 10.5f},
+        {"unequal arrays walk the shorter",
+         R"({"playerItemsUUIDS":[1,2,3],"playerItemsStack":[4,5],"playerCurrencyAmount":10})",
+         nullptr,
+         {{1, 4}, {2, 5}},
+         10,
+         {},
+         nullptr,
+         10.5f},
         {"units <= 0 skipped, the last duplicate wins",
-         R"({"playerItemsUUIDS":[1,2,1,2,1],"playerItemsStack":[3,0,-1,2,7]})", nullptr, {{1, 7}, {2, 2}}, 0, {}, nullptr, 15},
-        {"an unknown uuid is kept but weighs nothing", R"({"playerItemsUUIDS":[99,1],"playerItemsStack":[3,1]})", nullptr,
-         {{99, 3}, {1, 1}}, 0, {}, nullptr, 2},
+         R"({"playerItemsUUIDS":[1,2,1,2,1],"playerItemsStack":[3,0,-1,2,7]})",
+         nullptr,
+         {{1, 7}, {2, 2}},
+         0,
+         {},
+         nullptr,
+         15},
+        {"an unknown uuid is kept but weighs nothing",
+         R"({"playerItemsUUIDS":[99,1],"playerItemsStack":[3,1]})",
+         nullptr,
+         {{99, 3}, {1, 1}},
+         0,
+         {},
+         nullptr,
+         2},
         {"negative currency", R"({"playerCurrencyAmount":-40})", nullptr, {}, 0, {}, nullptr},
-        {"wrong types", R"({"playerItemsUUIDS":"abc","playerItemsStack":{}})", nullptr, {}, 0, {}, "gamedata:01:inventory"},
+        {"wrong types",
+         R"({"playerItemsUUIDS":"abc","playerItemsStack":{}})",
+         nullptr,
+         {},
+         0,
+         {},
+         "gamedata:01:inventory"},
         {"not a record at all", R"([1,2)", nullptr, {}, 0, {}, "gamedata:01:inventory"},
         {"40 slots: the first 32 count", nullptr, slots40.c_str(), {}, 0, all32, nullptr},
-        {"fewer slots", nullptr, R"({"items":[{"isEquipped":false,"itemID":2},{"isEquipped":true,"itemID":2}]})", {}, 0,
-         {{1, 2}}, nullptr},
+        {"fewer slots",
+         nullptr,
+         R"({"items":[{"isEquipped":false,"itemID":2},{"isEquipped":true,"itemID":2}]})",
+         {},
+         0,
+         {{1, 2}},
+         nullptr},
         {"null slots", nullptr, R"({"items":null})", {}, 0, {}, "gamedata:01:equip:player"},
-        {"an unknown uuid is not equipped", nullptr, R"({"items":[{"isEquipped":true,"itemID":99},{"isEquipped":true,"itemID":0}]})",
-         {}, 0, {}, nullptr},
-        {"a slot of the wrong type", nullptr, R"({"items":[{"isEquipped":"yes","itemID":1}]})", {}, 0, {},
+        {"an unknown uuid is not equipped",
+         nullptr,
+         R"({"items":[{"isEquipped":true,"itemID":99},{"isEquipped":true,"itemID":0}]})",
+         {},
+         0,
+         {},
+         nullptr},
+        {"a slot of the wrong type",
+         nullptr,
+         R"({"items":[{"isEquipped":"yes","itemID":1}]})",
+         {},
+         0,
+         {},
          "gamedata:01:equip:player"},
     };
     for (const Case& c : cases) {
