@@ -179,6 +179,10 @@ TEST_F(InventoryTest, BuyingAndSellingRoundInSinglePrecision) {
         {"sell nothing", false, 7, 99, 1, 3, 0, 0.8f, false, 3, 1},
         {"sell less than nothing", false, 7, 99, 1, 3, -2, 0.8f, false, 3, 1},
         {"sell without a merchant", false, 7, 99, 3, 0, 3, -1, true, 21, 0},
+        {"buy 2 at 2e9: the cost does not wrap", true, 2000000000, 99, 0, 100, 2, -1, false, 100, 0},
+        {"sell 2 at 2e9: the gain saturates", false, 2000000000, 99, 2, 0, 2, -1, true, INT_MAX, 0},
+        {"sell 2 at 2e9 to a merchant: the floored gain saturates", false, 2000000000, 99, 2, 0, 2, 0.8f, true, INT_MAX,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
