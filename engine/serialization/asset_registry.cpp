@@ -21,8 +21,6 @@ struct State {
     std::vector<std::pair<std::string, AssetRegistry::Loader>> loaders;
     std::unordered_map<std::string, ObjectPtr<Object>> cache;
     std::unordered_map<int, std::string> paths;  // instance id -> asset path
-    std::unordered_map<std::string, std::unordered_map<int, Ref<Object>>> inner;  // path -> file id -> object
-    std::unordered_map<int, AssetRegistry::InnerRef> innerOf;                     // instance id -> place
 };
 
 State& S() {
@@ -132,37 +130,6 @@ void AssetRegistry::Register(std::string_view path, ObjectPtr<Object> asset) {
 void AssetRegistry::ClearCache() {
     S().cache.clear();
     S().paths.clear();
-    S().inner.clear();
-    S().innerOf.clear();
-}
-
-void AssetRegistry::RegisterInner(std::string_view path, int id, Object* inner) {
-    if (!inner) return;
-    State& s = S();
-    s.inner[std::string(path)][id] = Ref<Object>(inner);
-    s.innerOf[inner->GetInstanceID()] = InnerRef{std::string(path), id};
-}
-
-Object* AssetRegistry::LoadInner(std::string_view path, int id, std::string& error) {
-    Object* file = TryLoad(path, error);
-    if (!file) return nullptr;
-    State& s = S();
-    auto byPath = s.inner.find(std::string(path));
-    if (byPath == s.inner.end()) {
-        error = "asset \"" + std::string(path) + "\" is not a template: it has no objects to refer to by id";
-        return nullptr;
-    }
-    auto it = byPath->second.find(id);
-    Object* found = it == byPath->second.end() ? nullptr : it->second.Get();
-    if (!found) error = "template \"" + std::string(path) + "\" has no object or component with id " + std::to_string(id);
-    return found;
-}
-
-const AssetRegistry::InnerRef* AssetRegistry::InnerOf(const Object* inner) {
-    if (!inner) return nullptr;
-    auto& places = S().innerOf;
-    auto it = places.find(inner->GetInstanceID());
-    return it == places.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine

@@ -37,19 +37,6 @@ public:
     static const std::string* PathOf(const Object* asset);
     static void Register(std::string_view path, ObjectPtr<Object> asset);
     static void ClearCache();
-
-    // Objects and components inside a template file, by the file's ids, so that data assets
-    // can point at them ({"asset": "templates/x.prefab.json", "ref": 3}).
-    struct InnerRef {
-        std::string path;
-        int id = 0;
-    };
-    static void RegisterInner(std::string_view path, int id, Object* inner);
-    // The object or component with `id` in the template at `path` (loaded on demand), or
-    // nullptr with `error`.
-    static Object* LoadInner(std::string_view path, int id, std::string& error);
-    // Where an object inside a loaded template came from; nullptr for any other object.
-    static const InnerRef* InnerOf(const Object* inner);
 };
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/serialization/asset_registry.h"
+#include "engine/serialization/scene_file.h"
 
 namespace engine {
 
@@ -112,22 +112,12 @@ Json FloatToJson(float f) {
 
 // ---- references ---------------------------------------------------------------------------
 
-Object* AdaptReference(Object* target, const TypeInfo& wanted) {
-    if (!target || target->GetType().IsA(wanted)) return target;
-    if (auto* go = dynamic_cast<GameObject*>(target)) {
-        if (wanted.IsComponent())
-            if (Component* c = go->GetComponent(wanted)) return c;
-    } else if (auto* c = dynamic_cast<Component*>(target)) {
-        if (GameObject::StaticType().IsA(wanted) || wanted.IsA(GameObject::StaticType())) return c->gameObject();
-    }
-    return target;
-}
-
 Json RefResolver::WriteRef(const Object* target) {
     if (!target) return nullptr;
     if (const std::string* path = AssetRegistry::PathOf(target)) return Json{{"asset", *path}};
-    if (const AssetRegistry::InnerRef* inner = AssetRegistry::InnerOf(target))
-        return Json{{"asset", inner->path}, {"ref", inner->id}};
+    std::string path;
+    int id = 0;
+    if (FindTemplateMember(target, path, id)) return Json{{"asset", path}, {"ref", id}};
     return nullptr;
 }
 
@@ -140,11 +130,11 @@ Object* RefResolver::ReadRef(const Json& j, const TypeInfo& wanted) {
         return obj;
     }
     if (j.is_object() && j.size() == 2 && j.contains("asset") && j["asset"].is_string() && j.contains("ref")) {
-        if (!j["ref"].is_number_integer()) throw SerializationError("\"ref\": an id must be an integer");
+        if (!j["ref"].is_number_integer()) throw SerializationError("\"ref\" must be an integer id, found " + j["ref"].dump());
         std::string error;
-        Object* obj = AssetRegistry::LoadInner(j["asset"].get<std::string>(), j["ref"].get<int>(), error);
+        Object* obj = ResolveTemplateMember(j["asset"].get<std::string>(), j["ref"].get<int>(), wanted, error);
         if (!obj) throw SerializationError(error);
-        return AdaptReference(obj, wanted);
+        return obj;
     }
     throw SerializationError("expected null, {\"asset\": path} or {\"asset\": path, \"ref\": id}, found " + j.dump());
 }
@@ -336,7 +326,7 @@ void ReadObjectFields(Object& obj, const Json& j, const ReadOptions& options, co
             if (options.rejectUnknownFields) Fail(it.key(), "unknown field of " + obj.GetType().Name());
             continue;
         }
-        ReadValue(*slot->type, slot->ptr, it.value(), options, it.key());
+        ReadValue(*slot->type, slot->ptr, it.value(), options, slot->name);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,9 +25,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// How references are written and read. The default writes assets as {"asset": path}, objects
-// and components inside a template file as {"asset": path, "ref": id} (the file's own id) and
-// everything else as null, and reads those two forms.
+// How references are written and read. The default writes assets as {"asset": path} and
+// everything else as null, and reads only {"asset": path}.
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
@@ -36,11 +34,6 @@ public:
     // `owner` is the object whose field is being read. Throws SerializationError.
     virtual Object* ReadRef(const Json& j, const TypeInfo& wanted);
 };
-
-// A reference to an object where a component is wanted picks that component of it, and a
-// component where an object is wanted picks its object; anything else is returned as it is
-// (the caller reports the mismatch).
-Object* AdaptReference(Object* target, const TypeInfo& wanted);
 
 struct ReadOptions {
     bool rejectUnknownFields = false;  // scene files: true; save records: false

@@ -82,19 +82,35 @@ public:
     std::function<Component*(const Json&)> makeInline;
 
     Object* ReadRef(const Json& j, const TypeInfo& wanted) override {
-        // {"asset": ..., "ref": id} points into a template file: the base resolver's form.
         if (j.is_object() && j.contains("ref") && !j.contains("asset")) {
             if (j.size() != 1) throw SerializationError("a reference has only \"ref\"");
             int id = ReadId(j["ref"], "ref");
             auto it = byId.find(id);
             if (it == byId.end()) throw SerializationError("no object or component with id " + std::to_string(id));
-            return AdaptReference(it->second, wanted);
+            return Adapt(it->second, wanted);
         }
         if (j.is_object() && j.contains("type")) {
             if (!makeInline) throw SerializationError("inline components are not allowed here");
-            return AdaptReference(makeInline(j), wanted);
+            return Adapt(makeInline(j), wanted);
+        }
+        if (j.is_object() && j.contains("asset")) {
+            Object* obj = RefResolver::ReadRef(j, Object::StaticType());
+            return Adapt(obj, wanted);
         }
         return RefResolver::ReadRef(j, wanted);
+    }
+
+    // A reference to an object where a component is wanted picks that component of it, and
+    // a component where an object is wanted picks its object.
+    static Object* Adapt(Object* target, const TypeInfo& wanted) {
+        if (!target || target->GetType().IsA(wanted)) return target;
+        if (auto* go = dynamic_cast<GameObject*>(target)) {
+            if (wanted.IsComponent())
+                if (Component* c = go->GetComponent(wanted)) return c;
+        } else if (auto* c = dynamic_cast<Component*>(target)) {
+            if (GameObject::StaticType().IsA(wanted) || wanted.IsA(GameObject::StaticType())) return c->gameObject();
+        }
+        return target;  // the caller reports the mismatch
     }
 };
 
@@ -136,14 +152,19 @@ Component* CreateComponent(GameObject& go, const Json& entry, const std::string&
 
 }  // namespace
 
-std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene, std::unordered_map<int, Object*>* ids) {
+std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene) {
     std::string text, error;
     if (!ReadTextFile(file, text, error)) throw SerializationError(error);
-    return Load(ParseJson(text, file.string()), file.string(), scene, ids);
+    return Load(ParseJson(text, file.string()), file.string(), scene);
+}
+
+std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene) {
+    std::unordered_map<int, Object*> ids;
+    return Load(doc, source, scene, ids);
 }
 
 std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene,
-                                         std::unordered_map<int, Object*>* ids) {
+                                         std::unordered_map<int, Object*>& ids) {
     Engine* engine = Engine::Current();
     if (!engine) throw SerializationError(source + ": loading needs a running engine");
     std::vector<GameObject*> created;
@@ -271,7 +292,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 throw fail(p.where, e.what());
             }
         }
-        if (ids) *ids = refs.byId;
+        ids = std::move(refs.byId);
     } catch (...) {
         // Nothing of a failed file stays behind: its objects never woke, so they go quietly.
         for (GameObject* go : created)
@@ -371,6 +392,71 @@ Json SceneFile::Write(const Scene& scene) { return WriteObjects(scene.GetRootGam
 
 // ---- templates ----------------------------------------------------------------------------
 
+namespace {
+
+// The file ids of the members of the templates an engine has loaded, by the root's instance id
+// (never reused). Templates live in the engine's template store, so their ids do too.
+struct TemplateMembers {
+    std::string path;
+    std::unordered_map<int, Ref<Object>> byId;
+};
+struct TemplateMemberIds {
+    explicit TemplateMemberIds(Engine&) {}
+    std::unordered_map<int, TemplateMembers> roots;
+};
+const TemplateMembers* MembersOf(const Object* root) {
+    const TemplateMemberIds* ids = FindCurrentLocal<TemplateMemberIds>();
+    if (!ids || !root) return nullptr;
+    auto it = ids->roots.find(root->GetInstanceID());
+    return it == ids->roots.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+Object* ResolveTemplateMember(std::string_view path, int id, const TypeInfo& wanted, std::string& error) {
+    Object* loaded = AssetRegistry::Load(path, GameObject::StaticType(), error);
+    if (!loaded) return nullptr;
+    const TemplateMembers* members = MembersOf(loaded);
+    Object* member = nullptr;
+    if (members)
+        if (auto it = members->byId.find(id); it != members->byId.end()) member = it->second.Get();
+    if (!member) {
+        error = std::string(path) + ": no object or component with id " + std::to_string(id);
+        return nullptr;
+    }
+    member = FileRefs::Adapt(member, wanted);
+    if (!member->GetType().IsA(wanted)) {
+        error = std::string(path) + ": id " + std::to_string(id) + " is a " + member->GetType().FullName() + ", not a " +
+                wanted.FullName();
+        return nullptr;
+    }
+    return member;
+}
+
+bool FindTemplateMember(const Object* member, std::string& path, int& id) {
+    const GameObject* go = dynamic_cast<const GameObject*>(member);
+    if (!go)
+        if (auto* component = dynamic_cast<const Component*>(member)) go = component->gameObject();
+    if (!go) return false;
+    const Transform* root = go->transform();
+    while (root->parent()) root = root->parent();
+    const TemplateMembers* members = MembersOf(root->gameObject());
+    if (!members) return false;
+    // A component without an id of its own is written as its object's id when reading that
+    // back finds it again (the first component of its type there).
+    const Object* written = member;
+    if (auto* component = dynamic_cast<const Component*>(member); component && go->GetComponent(component->GetType()) == component)
+        written = go;
+    for (const Object* wanted : {member, written})
+        for (const auto& [fileId, ref] : members->byId)
+            if (ref.Get() == wanted) {
+                path = members->path;
+                id = fileId;
+                return true;
+            }
+    return false;
+}
+
 GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std::string& error) {
     Engine* engine = Engine::Current();
     if (!engine) {
@@ -379,8 +465,10 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
     }
     Scene* store = engine->templateScene();
     try {
+        std::string text;
+        if (!ReadTextFile(file, text, error)) return nullptr;
         std::unordered_map<int, Object*> ids;
-        std::vector<GameObject*> objects = SceneFile::LoadFile(file, *store, &ids);
+        std::vector<GameObject*> objects = SceneFile::Load(ParseJson(text, file.string()), file.string(), *store, ids);
         if (objects.empty()) {
             error = file.string() + ": a template needs at least one object";
             return nullptr;
@@ -393,7 +481,9 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);
                 return nullptr;
             }
-        for (const auto& [id, inner] : ids) AssetRegistry::RegisterInner(assetPath, id, inner);
+        TemplateMembers& members = engine->Local<TemplateMemberIds>()->roots[root->GetInstanceID()];
+        members.path = assetPath;
+        for (const auto& [id, object] : ids) members.byId[id] = Ref<Object>(object);
         return root;
     } catch (const SerializationError& e) {
         error = e.what();

@@ -193,6 +193,61 @@ TEST_F(SceneFileTest, CopiesRemapReferencesInsideAndKeepThoseOutside) {
     EXPECT_TRUE(hc->hasAwoken());  // Awake ran inside the call
 }
 
+TEST_F(SceneFileTest, AssetsPointIntoTemplatesByFileId) {
+    Write("templates/Zombie.prefab.json", TEMPLATE);
+    // Object 1 carries the holder; object 2 is the head.
+    Write("Resources/Pointer.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer",
+        "holder": {"asset": "templates/Zombie.prefab.json", "ref": 1},
+        "object": {"asset": "templates/Zombie.prefab.json", "ref": 2}})");
+    auto* pointer = Resources::Load<fixtures::TemplatePointer>("Pointer");
+    ASSERT_NE(pointer, nullptr);
+    std::string error;
+    auto* tmpl = dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
+    ASSERT_NE(tmpl, nullptr) << error;
+    // An object where a component is wanted gives that component of it.
+    EXPECT_EQ(pointer->holder.Get(), tmpl->GetComponent<Holder>());
+    EXPECT_EQ(pointer->object.Get(), tmpl->transform()->Find("Head")->gameObject());
+
+    // Written back in the same form.
+    Json written = AssetFile::Write(*pointer);
+    EXPECT_EQ(written["holder"], (Json{{"asset", "templates/Zombie.prefab.json"}, {"ref", 1}}));
+    EXPECT_EQ(written["object"], (Json{{"asset", "templates/Zombie.prefab.json"}, {"ref", 2}}));
+
+    // Running a member copies the whole template and answers the copy's counterpart.
+    GameObject::Create("Level");
+    Holder* copy = InstantiateContaining(pointer->holder.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, pointer->holder.Get());
+    EXPECT_EQ(copy->gameObject()->name, "Zombie(Clone)");
+    EXPECT_EQ(copy->number, 3);
+    EXPECT_EQ(copy->target.Get(), copy->transform()->Find("Head")->gameObject());
+    auto* head = InstantiateContaining(pointer->object.Get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->name, "Head");
+    EXPECT_EQ(head->transform()->parent()->gameObject()->name, "Zombie(Clone)");
+
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": 9})", "no object or component with id 9"},
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": "1"})", "must be an integer id"},
+        {R"({"asset": "templates/None.prefab.json", "ref": 1})", "None.prefab.json"},
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": 2, "x": 1})", "expected null"},
+    };
+    for (const Case& c : cases) {
+        Write("Resources/Bad.asset.json", std::string(R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer","object":{"asset": "templates/Zombie.prefab.json", "ref": 1},"holder":)") + c.text + "}");
+        AssetRegistry::ClearCache();
+        try {
+            AssetFile::LoadFile(root / "Resources/Bad.asset.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
     Write("scenes/Good.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Keeper"}]})");
     ASSERT_TRUE(engine.LoadSceneNow("Good"));
@@ -259,77 +314,6 @@ TEST_F(SceneFileTest, ResourcesAnswerTheSameInstanceAndNoneWhenMissing) {
     ASSERT_NE(sc, nullptr);
     EXPECT_EQ(sc->volume, 9);
     EXPECT_NE(sc, s1);
-}
-
-TEST_F(SceneFileTest, DataAssetsPointIntoTemplatesByTheFilesIds) {
-    Write("templates/Potion.prefab.json", R"({"format":"busdefense-scene/1","objects":[
-        {"id": 1, "name": "Potion", "components": [ {"type": "Step", "id": 2, "waitTime": 4} ]},
-        {"id": 3, "name": "Glow", "parent": 1, "components": [ {"type": "Step", "id": 4, "waitTime": 9} ]} ]})");
-    // An object id where a component is wanted picks that object's component.
-    Write("Resources/Orvane/Potion.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.Pointer",
-        "step": {"asset": "templates/Potion.prefab.json", "ref": 3},
-        "object": {"asset": "templates/Potion.prefab.json", "ref": 2}})");
-    auto* pointer = Resources::Load<fixtures::Pointer>("Orvane/Potion");
-    ASSERT_NE(pointer, nullptr);
-    ASSERT_NE(pointer->step.Get(), nullptr);
-    EXPECT_EQ(pointer->step->waitTime, 9);
-    EXPECT_EQ(pointer->step->gameObject()->name, "Glow");
-    ASSERT_NE(pointer->object.Get(), nullptr);
-    EXPECT_EQ(pointer->object->name, "Potion");  // a component id where an object is wanted
-
-    // Written back in the same form, with the ids of the template file.
-    Json written = AssetFile::Write(*pointer);
-    EXPECT_EQ(written["step"], Json::parse(R"({"asset": "templates/Potion.prefab.json", "ref": 4})"));
-    EXPECT_EQ(written["object"], Json::parse(R"({"asset": "templates/Potion.prefab.json"})"));  // the root is the template
-
-    // A scene may use the form too; a copy of the template keeps the reference outside it.
-    Write("scenes/Shop.scene.json", R"({"format":"busdefense-scene/1","objects":[
-        {"id": 1, "name": "Shelf", "components": [
-          {"type": "Tests.Holder", "target": {"asset": "templates/Potion.prefab.json", "ref": 3}} ]} ]})");
-    ASSERT_TRUE(engine.LoadSceneNow("Shop"));
-    auto* holder = GameObject::Find("Shelf")->GetComponent<Holder>();
-    ASSERT_NE(holder->target.Get(), nullptr);
-    EXPECT_EQ(holder->target->name, "Glow");
-
-    // Bad forms name the file, the field and what is missing.
-    struct Case {
-        const char* field;
-        const char* error;
-    };
-    for (const Case& c : {Case{R"({"asset": "templates/Potion.prefab.json", "ref": 99})", "has no object or component with id 99"},
-                          Case{R"({"asset": "Resources/Orvane/Potion.asset.json", "ref": 1})", "is not a template"},
-                          Case{R"({"asset": "templates/Potion.prefab.json", "ref": "a"})", "an id must be an integer"},
-                          Case{R"({"asset": "templates/Missing.prefab.json", "ref": 1})", "no asset file"}}) {
-        Write("Resources/Orvane/Bad.asset.json",
-              std::string(R"({"format":"busdefense-asset/1","type":"Tests.Pointer","step": )") + c.field + "}");
-        AssetRegistry::ClearCache();
-        try {
-            AssetFile::LoadFile(root / "Resources/Orvane/Bad.asset.json");
-            ADD_FAILURE() << c.field << " was accepted";
-        } catch (const SerializationError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("Bad.asset.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("step"), std::string::npos) << e.what();
-        }
-    }
-}
-
-TEST_F(SceneFileTest, RecordsInFieldsKeepTheNameTypeAndErrorsNameTheMember) {
-    Write("scenes/Typed.scene.json", R"({"format":"busdefense-scene/1","objects":[
-        {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "type_": 4, "kind": {"type": 3}} ]} ]})");
-    ASSERT_TRUE(engine.LoadSceneNow("Typed"));
-    auto* typed = GameObject::Find("T")->GetComponent<fixtures::Typed>();
-    ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->type, 4);
-    EXPECT_EQ(typed->kind.type, 3);  // a nested record keeps the field's own name
-    Json written = SceneFile::Write(*SceneManager::GetActiveScene());
-    EXPECT_EQ(written["objects"][0]["components"][0]["kind"], Json::parse(R"({"type": 3})"));
-    // A bad value is reported under the member's name in the file.
-    Write("scenes/Bad.scene.json", R"({"format":"busdefense-scene/1","objects":[
-        {"id": 1, "name": "T", "components": [ {"type": "Tests.Typed", "type_": "four"} ]} ]})");
-    LogCapture capture;
-    EXPECT_FALSE(engine.LoadSceneNow("Bad"));
-    EXPECT_TRUE(capture.Contains(LogType::Error, "field 'type_'")) << capture.Messages(LogType::Error).front();
 }
 
 TEST_F(SceneFileTest, AssetPathsCannotLeaveTheAssetsFolder) {

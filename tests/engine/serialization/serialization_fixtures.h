@@ -78,32 +78,14 @@ public:
     }
 };
 
-// Fields whose names collide with the members that name an object's type and id.
-struct Kind {
-    int type = 0;
-    template <class V> void Reflect(V& v) { v("type", type); }
-};
-class Typed : public engine::Behaviour {
-    ENGINE_OBJECT(Typed, engine::Behaviour)
+// A data asset that points at members of a template.
+class TemplatePointer : public engine::Object {
+    ENGINE_OBJECT(TemplatePointer, engine::Object)
 public:
-    int type = 0;
-    int id = 0;
-    Kind kind;
-    template <class V> void Reflect(V& v) {
-        v("type", type);
-        v("id", id);
-        v("kind", kind);
-    }
-};
-
-// A data asset pointing at things inside a template.
-class Pointer : public engine::Object {
-    ENGINE_OBJECT(Pointer, engine::Object)
-public:
-    engine::Ref<Step> step;
+    engine::Ref<Holder> holder;
     engine::Ref<engine::GameObject> object;
     template <class V> void Reflect(V& v) {
-        v("step", step);
+        v("holder", holder);
         v("object", object);
     }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/assets/player_prefs.h"
 #include "engine/serialization/asset_registry.h"
+#include "engine/serialization/scene_file.h"
 #include "framework/catalogue/core_conditions.h"
 #include "framework/core/databases.h"
 #include "framework/core/hooks.h"
@@ -105,21 +106,24 @@ Merchant* InventoryTest::MakeMerchant(float purchasePercent, float sellPercent) 
 
 Orvane::Core::IActionsList* InventoryTest::LoggingList(const std::string& name) {
     std::string error;
-    engine::Object* found = engine::AssetRegistry::LoadInner("templates/" + name + ".prefab.json", 3, error);
+    engine::Object* found = engine::ResolveTemplateMember("templates/" + name + ".prefab.json", 3,
+                                                         Orvane::Core::IActionsList::StaticType(), error);
     EXPECT_NE(found, nullptr) << error;
     return dynamic_cast<Orvane::Core::IActionsList*>(found);
 }
 
 Orvane::Core::IConditionsList* InventoryTest::ConditionList() {
     std::string error;
-    engine::Object* found = engine::AssetRegistry::LoadInner("templates/conditions.prefab.json", 2, error);
+    engine::Object* found = engine::ResolveTemplateMember("templates/conditions.prefab.json", 2,
+                                                         Orvane::Core::IConditionsList::StaticType(), error);
     EXPECT_NE(found, nullptr) << error;
     return dynamic_cast<Orvane::Core::IConditionsList*>(found);
 }
 
 bool& InventoryTest::ConditionHolds() {
     std::string error;
-    engine::Object* found = engine::AssetRegistry::LoadInner("templates/conditions.prefab.json", 3, error);
+    engine::Object* found = engine::ResolveTemplateMember("templates/conditions.prefab.json", 3,
+                                                         Orvane::Core::ConditionSimple::StaticType(), error);
     return dynamic_cast<Orvane::Core::ConditionSimple*>(found)->satisfied;
 }
 

@@ -2,7 +2,7 @@
 // currency, buying and selling in single precision, recipes and using items.
 #include <climits>
 
-#include "engine/serialization/asset_registry.h"
+#include "engine/serialization/scene_file.h"
 #include "framework/saves/save_load_manager.h"
 #include "tests/framework/inventory/inventory_fixtures.h"
 
@@ -301,7 +301,7 @@ TEST_F(InventoryTest, AListWithoutActionsIsLoggedAndItsCopyRemoved) {
     Item* potion = AddItem({8});
     std::string error;
     potion->actionsOnClick = dynamic_cast<Orvane::Core::IActionsList*>(
-        engine::AssetRegistry::LoadInner("templates/bare.prefab.json", 2, error));
+        engine::ResolveTemplateMember("templates/bare.prefab.json", 2, Orvane::Core::IActionsList::StaticType(), error));
     ASSERT_NE(potion->actionsOnClick.Get(), nullptr) << error;
     InventoryManager* manager = Manager();
     manager->AddItemToInventory(8, 1);
