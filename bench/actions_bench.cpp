@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "framework/core/actions.h"
-#include "framework/core/flow_actions.h"
+#include "framework/catalogue/flow_actions.h"
 
 namespace {
 

@@ -58,13 +58,15 @@ function(busdefense_link_modules target)
   target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
 endfunction()
 
-# A test program per module: every *_test.cpp under the folder.
+# A test program per module: every source under the folder, and SOURCES (fixtures of other
+# folders, relative to the tests folder).
 function(busdefense_tests target dir)
-  cmake_parse_arguments(ARG "" "" "MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "MODULES;LIBS;SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  list(APPEND srcs ${ARG_SOURCES})
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${BUSDEFENSE_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})

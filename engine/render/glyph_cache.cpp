@@ -8,7 +8,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/serialization/asset_registry.h"
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -12,7 +12,7 @@
 #include "engine/core/math/vector2.h"
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/texture_2d.h"
 
 namespace engine {
 

@@ -8,13 +8,11 @@
 #include "engine/core/math/rect.h"
 #include "engine/core/math/vector2.h"
 #include "engine/render/camera.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 
 class RectTransform;
-
-// Stored as numbers in scene files, hence the fixed values.
-enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 class Canvas : public Behaviour {
     ENGINE_OBJECT(Canvas, Behaviour)

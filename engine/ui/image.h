@@ -5,7 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/raycast_filter.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 

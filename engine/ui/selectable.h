@@ -12,7 +12,7 @@
 #include "engine/core/math/color.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/sprite.h"
 
 namespace engine {
 

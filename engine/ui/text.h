@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/value.h"
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/text_generator.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/math/mathf.h"
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 namespace engine {
 

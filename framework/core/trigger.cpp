@@ -7,7 +7,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/serialization/instantiate.h"
-#include "framework/core/event_system/event_system_manager.h"
 #include "framework/core/hooks.h"
 
 namespace Orvane::Core {
@@ -36,11 +35,20 @@ C* CopyOfTemplate(C* component, const engine::Transform* at) {
     return index < copies.size() ? copies[index] : nullptr;
 }
 
+std::vector<void (*)()>& AwakeServices() {
+    static std::vector<void (*)()> services;
+    return services;
+}
+
 }  // namespace
 
+void Trigger::AddAwakeService(void (*wake)()) {
+    std::vector<void (*)()>& services = AwakeServices();
+    if (std::find(services.begin(), services.end(), wake) == services.end()) services.push_back(wake);
+}
+
 void Trigger::Awake() {
-    // Pointer igniters receive their events through this service.
-    EventSystemManager::Instance();
+    for (void (*wake)() : AwakeServices()) wake();
 
     // Scene files list igniters without an authoring tool to set them up.
     for (auto& [key, igniter] : igniters)

@@ -69,8 +69,12 @@ public:
     virtual void Execute();
 
     // Picks and enables the igniter of the running platform, adding a start igniter for all
-    // platforms when there is none.
+    // platforms when there is none. Wakes the services registered below first.
     void Awake() override;
+
+    // A service that every trigger wakes on Awake (the pointer event system, which lives in a
+    // layer above this one, registers itself here).
+    static void AddAwakeService(void (*wake)());
 };
 
 }  // namespace Orvane::Core

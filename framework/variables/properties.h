@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
 #include "framework/variables/base_property.h"
 
 namespace Orvane::Variables {

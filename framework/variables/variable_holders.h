@@ -9,8 +9,8 @@
 #include "engine/core/math/vector2.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
 
 namespace Orvane::Variables {
 

@@ -19,9 +19,7 @@
 #include "engine/render/render_surface.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
-#include "engine/render/ui_geometry.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui_state.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine::render_detail {
 
@@ -189,7 +187,7 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
     glBindVertexArray(0);
 }
 
-void DrawCanvas(GlDevice& d, const UiCanvasDraw& draw, const Matrix4x4& viewProj, bool depthTest, FrameStats& stats) {
+void DrawCanvas(GlDevice& d, const UiDrawCanvas& draw, const Matrix4x4& viewProj, bool depthTest, FrameStats& stats) {
     if (draw.vertices.empty()) return;
     ++stats.canvases;
     d.UploadUi(draw.vertices);
@@ -325,11 +323,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    std::vector<UiCanvasDraw> canvases;
-    if (ui_detail::UIState::Find()) {
-        Canvas::ForceUpdateCanvases();
-        canvases = BuildUiGeometry();
-    }
+    std::vector<UiDrawCanvas> canvases = CollectUiDraws();
     std::vector<Renderer*> renderers = Renderer::allRenderers();
     std::vector<Light*> lights = Light::allLights();
     int frame = Time::frameCount();
@@ -402,7 +396,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             glUseProgram(d.lit.id);
         }
         DrawItems(d, transparent, true, stats);
-        for (const UiCanvasDraw& c : canvases) {
+        for (const UiDrawCanvas& c : canvases) {
             bool mine = (c.mode == RenderMode::ScreenSpaceCamera && c.camera == cam) ||
                         (c.mode == RenderMode::WorldSpace && OnLayer(cam->cullingMask, c.layer));
             if (mine) DrawCanvas(d, c, viewProj, true, stats);
@@ -417,7 +411,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     Matrix4x4 overlay = Matrix4x4::Ortho(0, static_cast<float>(W), 0, static_cast<float>(H), -100000.0f, 100000.0f);
-    for (const UiCanvasDraw& c : canvases)
+    for (const UiDrawCanvas& c : canvases)
         if (c.mode == RenderMode::ScreenSpaceOverlay) DrawCanvas(d, c, overlay, false, stats);
 
     if (surface.showsOnScreen()) {

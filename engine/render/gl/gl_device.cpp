@@ -6,7 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/render/mesh.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/texture_2d.h"
 
 namespace engine::render_detail {
 

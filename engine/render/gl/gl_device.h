@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/ui_geometry.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 class Mesh;

@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "engine/core/debug.h"
+#include "engine/core/format.h"
 #include "engine/core/transform.h"
-#include "framework/variables/value_text.h"
 
 namespace Orvane::Core {
 
 ENGINE_DEFINE_TYPE(RememberTransform, "Orvane.Core.RememberTransform") {}
+
+namespace {
+// The scale as the variables show vectors: "(1.0, 2.0, 3.0)".
+std::string ScaleText(engine::Vector3 v) { return engine::Format("({0:F1}, {1:F1}, {2:F1})", v.x, v.y, v.z); }
+}  // namespace
 
 std::shared_ptr<SaveRecord> RememberTransform::GetSaveData() {
     engine::Transform* t = transform();
@@ -17,14 +22,14 @@ std::shared_ptr<SaveRecord> RememberTransform::GetSaveData() {
     memory->position = t->position();
     memory->rotation = t->rotation();
     memory->scale = t->localScale();
-    engine::Debug::Log("Saving data: " + Orvane::Variables::VectorText(memory->scale));
+    engine::Debug::Log("Saving data: " + ScaleText(memory->scale));
     return memory;
 }
 
 void RememberTransform::OnLoad(const std::shared_ptr<SaveRecord>& record) {
     auto* memory = dynamic_cast<Memory*>(record.get());
     if (!memory || isDestroyed) return;
-    engine::Debug::Log("On Load Memory Transform: " + Orvane::Variables::VectorText(memory->scale));
+    engine::Debug::Log("On Load Memory Transform: " + ScaleText(memory->scale));
     engine::Transform* t = transform();
     if (rememberPosition) t->SetPosition(memory->position);
     if (rememberRotation) {

@@ -7,9 +7,9 @@
 
 #include "engine/core/object.h"
 #include "engine/render/material.h"
-#include "engine/ui/font.h"
-#include "engine/ui/sprite.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_2d.h"
 
 namespace render_test {
 

@@ -10,10 +10,10 @@
 
 #include "engine/serialization/asset_registry.h"
 #include "engine/ui/button.h"
-#include "engine/ui/font.h"
-#include "engine/ui/sprite.h"
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/text.h"
-#include "engine/ui/texture_2d.h"
+#include "engine/render/texture_2d.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 #define STB_IMAGE_WRITE_STATIC

@@ -7,7 +7,7 @@
 #include "core_fixtures.h"
 #include "engine/core/time.h"
 #include "framework/core/coroutines_manager.h"
-#include "framework/core/flow_actions.h"
+#include "framework/catalogue/flow_actions.h"
 
 using namespace Orvane::Core;
 using fixtures::StepAction;

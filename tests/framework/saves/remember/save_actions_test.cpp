@@ -12,7 +12,7 @@
 #include "framework/core/actions.h"
 #include "framework/core/iactions_list.h"
 #include "framework/core/trigger.h"
-#include "framework/saves/remember/game_profile_ui.h"
+#include "framework/catalogue/game_profile_ui.h"
 #include "framework/saves/remember/save_actions.h"
 #include "framework/saves/remember/save_igniters.h"
 #include "tests/framework/saves/remember/remember_fixtures.h"
