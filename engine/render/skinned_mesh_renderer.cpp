@@ -1,0 +1,103 @@
+// Bone binding, skinning matrices and posed bounds; tells animators whether their model was seen.
+#include "engine/render/skinned_mesh_renderer.h"
+
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/animation/skeleton_objects.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/graphics.h"
+
+namespace engine {
+
+ENGINE_DEFINE_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer") {}
+
+namespace {
+
+// Seen when any skinned renderer on the animator's object or below was drawn last frame;
+// unknown while nothing draws (headless), so that culling never freezes an undrawn world.
+int AnimatorSeen(const Animator& animator) {
+    if (!Graphics::surface() || !animator.gameObject()) return -1;
+    auto* self = animator.gameObject()->GetComponent<SkinnedMeshRenderer>();
+    if (self && self->isVisible()) return 1;
+    for (SkinnedMeshRenderer* r : animator.gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>())
+        if (r->isVisible()) return 1;
+    return 0;
+}
+
+const bool registered = [] {
+    Animator::SetVisibilityQuery(&AnimatorSeen);
+    return true;
+}();
+
+Matrix4x4 WorldOf(const Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
+
+}  // namespace
+
+void SkinnedMeshRenderer::Awake() { bones(); }
+
+const std::vector<Ref<Transform>>& SkinnedMeshRenderer::bones() const {
+    const ModelAsset* m = model.Get();
+    if (m != boundModel_ || (m && bones_.size() != m->skeleton.bones.size())) {
+        bones_.clear();
+        boundModel_ = m;
+        if (m && gameObject())
+            for (Transform* t : EnsureSkeletonObjects(m->skeleton, *transform())) bones_.emplace_back(t);
+    }
+    return bones_;
+}
+
+bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const {
+    const ModelAsset* m = model.Get();
+    if (!m || !gameObject()) return false;
+    const auto& b = bones();
+    const Skeleton& s = m->skeleton;
+    out.resize(s.bones.size());
+    // Parents first: a bone whose object hangs under its parent bone's object reuses the
+    // parent's world matrix instead of walking up the hierarchy again.
+    Matrix4x4 self = localToWorldMatrix();
+    for (size_t i = 0; i < s.bones.size(); ++i) {
+        const Transform* t = i < b.size() ? b[i].Get() : nullptr;
+        int parent = s.bones[i].parent;
+        const Transform* pt = parent >= 0 && static_cast<size_t>(parent) < b.size() ? b[static_cast<size_t>(parent)].Get() : nullptr;
+        Matrix4x4 world;
+        if (!t) {
+            world = (parent >= 0 ? out[static_cast<size_t>(parent)] : self) * PoseMatrix(s.bones[i].bind);
+        } else if (pt && t->parent() == pt) {
+            world = out[static_cast<size_t>(parent)] * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        } else if (parent < 0 && t->parent() == transform()) {
+            world = self * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        } else {
+            world = WorldOf(t);
+        }
+        out[i] = world;
+    }
+    for (size_t i = 0; i < out.size(); ++i) out[i] = out[i] * m->skin.inverseBind[i];
+    return true;
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+    const Transform* t = transform();
+    Vector3 at = t ? t->position() : Vector3::zero;
+    const ModelAsset* m = model.Get();
+    if (!m || m->skin.vertices.empty()) return Bounds(at, Vector3::zero);
+    bool any = false;
+    Bounds b(at, Vector3::zero);
+    for (const Ref<Transform>& ref : bones()) {
+        const Transform* bone = ref.Get();
+        if (!bone) continue;
+        if (any) {
+            b.Encapsulate(bone->position());
+        } else {
+            b = Bounds(bone->position(), Vector3::zero);
+            any = true;
+        }
+    }
+    Vector3 s = t ? t->lossyScale() : Vector3(1, 1, 1);
+    float grow = boundsMargin * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    b.Expand(grow * 2);
+    return b;
+}
+
+}  // namespace engine
