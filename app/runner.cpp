@@ -99,7 +99,6 @@ int RunScene(const RunOptions& options) {
             if (script) script->ApplyFrame(Time::frameCount(), simulated);
             Input::BeginFrame(Time::unscaledDeltaTime());
         });
-        engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
         // The save manager exists before any scene object registers with it.
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
 
@@ -153,7 +152,6 @@ int Play(const PlayOptions& options) {
             if (bot) bot->Frame();
             Input::BeginFrame(Time::unscaledDeltaTime());
         });
-        engine.AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
         auto list = LoadBuildList(true);
         std::string scene = options.scene.empty() ? list->NameAt(0) : options.scene;

@@ -117,7 +117,6 @@ public:
         engine_->AddPhaseHook(FramePhase::Render, [this] { Mark(4); });
         engine_->AddPhaseHook(FramePhase::FrameEnd, [this] { Mark(5); });
         engine_->AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::unscaledDeltaTime()); });
-        engine_->AddPhaseHook(FramePhase::FrameEnd, [] { PlayerPrefs::EndFrame(); });
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
 
         auto list = std::make_shared<BuildList>();

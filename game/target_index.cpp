@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -200,8 +199,9 @@ private:
     std::vector<uint32_t> fill_;
 };
 
-// Per engine, made on first use and destroyed with it (a phase hook owns it).
+// Per engine, made on first use and destroyed with it.
 struct EngineGrids {
+    explicit EngineGrids(engine::Engine&) {}
     std::vector<std::unique_ptr<TagGrid>> grids;
 
     TagGrid& For(std::string_view tag) {
@@ -212,30 +212,11 @@ struct EngineGrids {
     }
 };
 
-std::unordered_map<const engine::Engine*, EngineGrids*>& AllGrids() {
-    static std::unordered_map<const engine::Engine*, EngineGrids*> all;
-    return all;
-}
-
-EngineGrids& GridsOf(engine::Engine& engine) {
-    auto& all = AllGrids();
-    if (auto it = all.find(&engine); it != all.end()) return *it->second;
-    engine::Engine* key = &engine;
-    std::shared_ptr<EngineGrids> owner(new EngineGrids(), [key](EngineGrids* grids) {
-        auto& map = AllGrids();
-        if (auto it = map.find(key); it != map.end() && it->second == grids) map.erase(it);
-        delete grids;
-    });
-    EngineGrids* grids = owner.get();
-    all[key] = grids;
-    engine.AddPhaseHook(engine::FramePhase::FrameEnd, [owner = std::move(owner)] {});
-    return *grids;
-}
-
 }  // namespace
 
 NearestTagged FindNearestTaggedWithin(std::string_view tag, engine::Vector3 from, float range) {
     engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return {};
-    return GridsOf(*engine).For(tag).Search(*engine, from, range);
+    EngineGrids* grids = engine ? engine->Local<EngineGrids>() : nullptr;
+    if (!grids) return {};
+    return grids->For(tag).Search(*engine, from, range);
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds every test with address and undefined sanitizers, and
-# runs them all (unit tests, end-to-end scenes).
+# Sets up a fresh Debian machine, checks the includes against the module graph, builds every
+# test with address and undefined sanitizers, and runs them all (unit tests, end-to-end scenes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+python3 scripts/check_layers.py
 jobs=$(nproc)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -18,6 +18,10 @@
 
 namespace engine {
 
+namespace assets_detail {
+void CommitPrefsAtFrameEnds();  // prefs_frame_commit.cpp
+}  // namespace assets_detail
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -380,10 +384,16 @@ Store& TheStore() {
     return store;
 }
 
+// Every engine that uses the store commits it at the end of each of its frames.
+Store& UsedStore() {
+    assets_detail::CommitPrefsAtFrameEnds();
+    return TheStore();
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const fs::path& folder) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     store.Close();
     if (folder.empty()) return store.FallBack("PlayerPrefs: no data folder was given");
@@ -434,13 +444,13 @@ fs::path PlayerPrefs::FilePath() {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     store.Set(key, KIND_INT, [value](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     // SQLite cannot hold a NaN; it would turn one into NULL anyway, so NULL is how NaN reads.
     store.Set(key, KIND_FLOAT, [value](sqlite3_stmt* s, int i) {
@@ -449,13 +459,13 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     store.Set(key, KIND_STRING, [value](sqlite3_stmt* s, int i) { return BindText(s, i, value); });
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     int result = defaultValue;
     store.Get(key, [&](std::string_view kind, sqlite3_stmt* s) {
@@ -468,7 +478,7 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     float result = defaultValue;
     store.Get(key, [&](std::string_view kind, sqlite3_stmt* s) {
@@ -484,7 +494,7 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     std::string result(defaultValue);
     store.Get(key, [&](std::string_view kind, sqlite3_stmt* s) {
@@ -497,7 +507,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     bool found = false;
     store.Get(key, [&](std::string_view, sqlite3_stmt*) { found = true; });
@@ -505,7 +515,7 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     Connection* c = store.BeginWrite("deleting key", key);
     if (!c) return;
@@ -517,7 +527,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteAll() {
-    Store& store = TheStore();
+    Store& store = UsedStore();
     std::lock_guard lock(store.mutex);
     Connection* c = store.BeginWrite("deleting all keys");
     if (c) store.Run(c->statements[DELETE_ALL], "deleting all keys");

@@ -19,8 +19,8 @@ namespace engine {
 // A Set of another kind replaces the key's kind.
 //
 // Writes go into a transaction opened by the first write after a commit; it commits at
-// EndFrame() (called by the engine at the end of every frame), Save(), Close() and when the
-// program ends normally. Reads see the pending writes; a frame's reads share one snapshot, so a
+// EndFrame() (called at the end of every frame of each engine that has used the store, with no
+// help from its host), Save(), Close() and when the program ends normally. Reads see the pending writes; a frame's reads share one snapshot, so a
 // change made meanwhile by another program shows from the next frame on. SQLite errors are
 // logged, never thrown.
 //

@@ -2,7 +2,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -20,8 +20,9 @@ namespace {
 NullAudioBackend g_null;
 IAudioBackend* g_backend = nullptr;
 
-std::unordered_map<const Engine*, audio_detail::AudioWorld*>& Worlds() {
-    static std::unordered_map<const Engine*, audio_detail::AudioWorld*> worlds;
+// Every engine's world, for handing voices over to a new back end.
+std::vector<audio_detail::AudioWorld*>& Worlds() {
+    static std::vector<audio_detail::AudioWorld*> worlds;
     return worlds;
 }
 
@@ -31,7 +32,7 @@ void AudioSystem::SetBackend(IAudioBackend* backend) {
     IAudioBackend& old = AudioSystem::backend();
     IAudioBackend& next = backend ? *backend : g_null;
     if (&old == &next) return;
-    for (auto& [engine, world] : Worlds()) world->HandOver(old);
+    for (audio_detail::AudioWorld* world : Worlds()) world->HandOver(old);
     g_backend = backend;
 }
 
@@ -56,9 +57,11 @@ AudioWorld::AudioWorld(Engine& engine) : engine_(engine) {
     // First in the frame, once the clocks have moved: what played during the last frame's time
     // is accounted before any behaviour reads time or isPlaying.
     engine.AddPhaseHook(FramePhase::Input, [this] { Step(); });
+    Worlds().push_back(this);
 }
 
 AudioWorld::~AudioWorld() {
+    std::erase(Worlds(), this);
     IAudioBackend& backend = AudioSystem::backend();
     for (const auto& v : voices_) {
         v->playing = false;
@@ -66,27 +69,9 @@ AudioWorld::~AudioWorld() {
     }
 }
 
-AudioWorld* AudioWorld::Get() {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    if (AudioWorld* found = Find()) return found;
-    // Owned by a phase hook: the engine's hooks die with the engine, and the world with them.
-    std::shared_ptr<AudioWorld> owner(new AudioWorld(*engine), [engine](AudioWorld* world) {
-        auto& worlds = Worlds();
-        if (auto it = worlds.find(engine); it != worlds.end() && it->second == world) worlds.erase(it);
-        delete world;
-    });
-    AudioWorld* world = owner.get();
-    Worlds()[engine] = world;
-    engine->AddPhaseHook(FramePhase::FrameEnd, [owner = std::move(owner)] {});
-    return world;
-}
+AudioWorld* AudioWorld::Get() { return CurrentLocal<AudioWorld>(); }
 
-AudioWorld* AudioWorld::Find() {
-    auto& worlds = Worlds();
-    auto it = worlds.find(Engine::Current());
-    return it == worlds.end() ? nullptr : it->second;
-}
+AudioWorld* AudioWorld::Find() { return FindCurrentLocal<AudioWorld>(); }
 
 std::shared_ptr<SourceVoice> AudioWorld::Start(AudioSource& source, AudioClip& clip, bool oneShot,
                                                float volumeScale, double startSample) {

@@ -39,7 +39,19 @@ Engine::~Engine() {
     scenes_.clear();
     persistent_.reset();
     templates_.reset();
+    DestroyLocals();
     g_current = previous_;
+}
+
+void Engine::DestroyLocals() {
+    localsClosed_ = true;
+    // Unlisted before it is deleted, so that its destructor finds neither itself nor the states
+    // already gone, and still finds those made before it.
+    while (!locals_.empty()) {
+        LocalSlot slot = locals_.back();
+        locals_.pop_back();
+        slot.destroy(slot.state);
+    }
 }
 
 Engine* Engine::Current() noexcept { return g_current; }

@@ -77,6 +77,29 @@ public:
     // Number of behaviours each frame list visits (tests and benchmarks).
     size_t UpdateListSize() const noexcept { return lists_[0].size(); }
 
+    // Per-engine state of a module, made on first use as T(Engine&). States live until the
+    // engine is destroyed: after its scenes (so OnDestroy still finds them), in reverse order of
+    // creation, so a state outlives those made after it. None once the states are being torn
+    // down.
+    template <class T>
+    T* Local() {
+        if (T* found = FindLocal<T>()) return found;
+        if (localsClosed_) return nullptr;
+        // Listed once made: a state that another one makes while it is set up outlives it.
+        auto state = std::make_unique<T>(*this);
+        T* raw = state.get();
+        locals_.push_back(LocalSlot{&LocalKey<T>, raw, [](void* p) { delete static_cast<T*>(p); }});
+        state.release();
+        return raw;
+    }
+    // Never creates: for paths that run while things are torn down.
+    template <class T>
+    T* FindLocal() const noexcept {
+        for (const LocalSlot& slot : locals_)
+            if (slot.key == &LocalKey<T>) return static_cast<T*>(slot.state);
+        return nullptr;
+    }
+
 private:
     friend class Object;
     friend class GameObject;
@@ -171,11 +194,36 @@ private:
     int hookPasses_ = 0;
     bool hookTombstones_ = false;
 
+    // Per-engine states: a type's key is the address of its LocalKey.
+    template <class T>
+    inline static char LocalKey = 0;
+    struct LocalSlot {
+        const void* key;
+        void* state;
+        void (*destroy)(void*);
+    };
+    void DestroyLocals();
+    std::vector<LocalSlot> locals_;
+    bool localsClosed_ = false;
+
     int constructionDepth_ = 0;
     bool inFrame_ = false;
     bool quitting_ = false;
     bool tearingDown_ = false;
     Engine* previous_ = nullptr;
 };
+
+// The current engine's state T, made on first use; none without an engine.
+template <class T>
+T* CurrentLocal() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->Local<T>() : nullptr;
+}
+// Never creates.
+template <class T>
+T* FindCurrentLocal() noexcept {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->FindLocal<T>() : nullptr;
+}
 
 }  // namespace engine

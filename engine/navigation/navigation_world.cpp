@@ -29,42 +29,16 @@ constexpr int MAX_POLYS_PER_TILE = 1 << 17;  // with 32 tiles this leaves Detour
 constexpr int QUERY_NODES = 8192;
 constexpr int FIRST_CROWD_CAPACITY = 64;
 
-struct Entry {
-    Engine* engine;
-    NavigationWorld* world;
-};
-
-std::vector<Entry>& Registry() {
-    static std::vector<Entry> entries;
-    return entries;
-}
-
-// Held by the engine's phase hook: the world dies with the engine's hooks.
-struct Owner {
-    NavigationWorld* world;
-    ~Owner() {
-        std::erase_if(Registry(), [this](const Entry& e) { return e.world == world; });
-        delete world;
-    }
-};
-
 }  // namespace
 
 NavigationWorld* NavigationWorld::Get(Engine* engine, bool create) {
     if (!engine) return nullptr;
-    for (const Entry& e : Registry())
-        if (e.engine == engine) return e.world;
-    if (!create) return nullptr;
-    auto owner = std::make_shared<Owner>();
-    owner->world = new NavigationWorld(engine);
-    Registry().push_back({engine, owner->world});
-    engine->AddPhaseHook(FramePhase::AfterUpdate, [owner]() { owner->world->Step(Time::deltaTime()); });
-    return owner->world;
+    return create ? engine->Local<NavigationWorld>() : engine->FindLocal<NavigationWorld>();
 }
 
 NavigationWorld* NavigationWorld::Current(bool create) { return Get(Engine::Current(), create); }
 
-NavigationWorld::NavigationWorld(Engine* engine) : engine_(engine) {
+NavigationWorld::NavigationWorld(Engine& engine) : engine_(&engine) {
     mesh_ = dtAllocNavMesh();
     dtNavMeshParams p{};
     p.orig[0] = -WORLD_SIZE * 0.5f;
@@ -78,6 +52,7 @@ NavigationWorld::NavigationWorld(Engine* engine) : engine_(engine) {
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_, QUERY_NODES)))
         Debug::LogError("Navigation: could not set up navigation mesh queries");
+    engine.AddPhaseHook(FramePhase::AfterUpdate, [this] { Step(Time::deltaTime()); });
 }
 
 NavigationWorld::~NavigationWorld() {

@@ -60,7 +60,7 @@ public:
     static NavigationWorld* Get(Engine* engine, bool create = true);
     static NavigationWorld* Current(bool create = true);
 
-    explicit NavigationWorld(Engine* engine);
+    explicit NavigationWorld(Engine& engine);
     ~NavigationWorld();
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/transform.h"
-#include "engine/render/engine_local.h"
 #include "engine/render/pointer_events.h"
 #include "engine/render/screen.h"
 
@@ -37,7 +37,6 @@ struct CameraRegistry {
 }  // namespace render_detail
 
 using render_detail::CameraRegistry;
-using render_detail::EngineLocal;
 
 namespace {
 
@@ -181,7 +180,7 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
 // ---- the enabled cameras -----------------------------------------------------------------
 
 void Camera::OnEnable() {
-    CameraRegistry* reg = EngineLocal<CameraRegistry>::Get();
+    CameraRegistry* reg = CurrentLocal<CameraRegistry>();
     if (!reg) return;
     reg->enabled.emplace_back(this);
     reg->Invalidate();
@@ -189,7 +188,7 @@ void Camera::OnEnable() {
 }
 
 void Camera::OnDisable() {
-    CameraRegistry* reg = EngineLocal<CameraRegistry>::Find();
+    CameraRegistry* reg = FindCurrentLocal<CameraRegistry>();
     if (!reg) return;
     std::erase_if(reg->enabled, [this](const Ref<Camera>& c) { return c.SameObject(this) || !c; });
     if (reg->current.SameObject(this)) reg->current.Reset();
@@ -197,7 +196,7 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::main() {
-    CameraRegistry* reg = EngineLocal<CameraRegistry>::Find();
+    CameraRegistry* reg = FindCurrentLocal<CameraRegistry>();
     if (!reg) return nullptr;
     size_t tagged = GameObject::TaggedObjects(MAIN_CAMERA_TAG).size();
     if (reg->mainKnown && reg->mainTagCount == tagged) {
@@ -220,7 +219,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    CameraRegistry* reg = EngineLocal<CameraRegistry>::Find();
+    CameraRegistry* reg = FindCurrentLocal<CameraRegistry>();
     if (!reg) return out;
     out.reserve(reg->enabled.size());
     for (const Ref<Camera>& ref : reg->enabled)
@@ -232,12 +231,12 @@ std::vector<Camera*> Camera::allCameras() {
 int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
 Camera* Camera::current() {
-    CameraRegistry* reg = EngineLocal<CameraRegistry>::Find();
+    CameraRegistry* reg = FindCurrentLocal<CameraRegistry>();
     return reg ? reg->current.Get() : nullptr;
 }
 
 void Camera::SetCurrent(Camera* camera) {
-    CameraRegistry* reg = EngineLocal<CameraRegistry>::Get();
+    CameraRegistry* reg = CurrentLocal<CameraRegistry>();
     if (reg) reg->current = Ref<Camera>(camera);
 }
 

@@ -7,7 +7,6 @@
 #include "engine/core/component.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
-#include "engine/render/engine_local.h"
 #include "engine/render/gl/frame_renderer.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_surface.h"
@@ -74,11 +73,10 @@ struct GraphicsState {
 
 }  // namespace render_detail
 
-using render_detail::EngineLocal;
 using render_detail::GraphicsState;
 
 void Graphics::SetSurface(RenderSurface* surface) {
-    GraphicsState* s = surface ? EngineLocal<GraphicsState>::Get() : EngineLocal<GraphicsState>::Find();
+    GraphicsState* s = surface ? CurrentLocal<GraphicsState>() : FindCurrentLocal<GraphicsState>();
     if (!s) return;
     s->surface = surface;
     s->drawn = false;
@@ -87,18 +85,18 @@ void Graphics::SetSurface(RenderSurface* surface) {
 }
 
 RenderSurface* Graphics::surface() {
-    GraphicsState* s = EngineLocal<GraphicsState>::Find();
+    GraphicsState* s = FindCurrentLocal<GraphicsState>();
     return s ? s->surface : nullptr;
 }
 
 bool Graphics::RenderNow() {
-    GraphicsState* s = EngineLocal<GraphicsState>::Find();
+    GraphicsState* s = FindCurrentLocal<GraphicsState>();
     if (!s || !s->surface) return false;
     return s->Draw();
 }
 
 bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    GraphicsState* s = EngineLocal<GraphicsState>::Find();
+    GraphicsState* s = FindCurrentLocal<GraphicsState>();
     if (!s || !s->surface || !s->drawn || !s->surface->MakeCurrent()) return false;
     render_detail::GlDevice* d = s->surface->device();
     if (!d || !d->main.fbo) return false;
@@ -119,7 +117,7 @@ bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 
 const FrameStats& Graphics::lastFrameStats() {
     static const FrameStats none;
-    GraphicsState* s = EngineLocal<GraphicsState>::Find();
+    GraphicsState* s = FindCurrentLocal<GraphicsState>();
     return s ? s->stats : none;
 }
 
@@ -133,7 +131,7 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, const Mat
 }
 
 void Graphics::Finish() {
-    GraphicsState* s = EngineLocal<GraphicsState>::Find();
+    GraphicsState* s = FindCurrentLocal<GraphicsState>();
     if (s && s->surface && s->surface->MakeCurrent() && s->surface->device()) glFinish();
 }
 

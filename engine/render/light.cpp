@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/render/engine_local.h"
 
 namespace engine {
 
@@ -19,21 +18,20 @@ struct LightRegistry {
 
 }  // namespace render_detail
 
-using render_detail::EngineLocal;
 using render_detail::LightRegistry;
 
 void Light::OnEnable() {
-    if (LightRegistry* reg = EngineLocal<LightRegistry>::Get()) reg->enabled.emplace_back(this);
+    if (LightRegistry* reg = CurrentLocal<LightRegistry>()) reg->enabled.emplace_back(this);
 }
 
 void Light::OnDisable() {
-    if (LightRegistry* reg = EngineLocal<LightRegistry>::Find())
+    if (LightRegistry* reg = FindCurrentLocal<LightRegistry>())
         std::erase_if(reg->enabled, [this](const Ref<Light>& l) { return l.SameObject(this) || !l; });
 }
 
 std::vector<Light*> Light::allLights() {
     std::vector<Light*> out;
-    LightRegistry* reg = EngineLocal<LightRegistry>::Find();
+    LightRegistry* reg = FindCurrentLocal<LightRegistry>();
     if (!reg) return out;
     for (const Ref<Light>& ref : reg->enabled)
         if (Light* l = ref.Get(); l && l->isActiveAndEnabled()) out.push_back(l);

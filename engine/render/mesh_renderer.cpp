@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/engine_local.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/visibility.h"
 #include "engine/serialization/asset_file.h"
@@ -48,7 +47,6 @@ struct RendererRegistry {
 
 }  // namespace render_detail
 
-using render_detail::EngineLocal;
 using render_detail::RendererRegistry;
 
 Mesh* MeshFilter::sharedMesh() const {
@@ -92,17 +90,17 @@ Material* Renderer::drawnMaterial() const {
 }
 
 void Renderer::OnEnable() {
-    if (RendererRegistry* reg = EngineLocal<RendererRegistry>::Get()) reg->enabled.emplace_back(this);
+    if (RendererRegistry* reg = CurrentLocal<RendererRegistry>()) reg->enabled.emplace_back(this);
 }
 
 void Renderer::OnDisable() {
-    if (RendererRegistry* reg = EngineLocal<RendererRegistry>::Find())
+    if (RendererRegistry* reg = FindCurrentLocal<RendererRegistry>())
         std::erase_if(reg->enabled, [this](const Ref<Renderer>& r) { return r.SameObject(this) || !r; });
 }
 
 std::vector<Renderer*> Renderer::allRenderers() {
     std::vector<Renderer*> out;
-    RendererRegistry* reg = EngineLocal<RendererRegistry>::Find();
+    RendererRegistry* reg = FindCurrentLocal<RendererRegistry>();
     if (!reg) return out;
     out.reserve(reg->enabled.size());
     for (const Ref<Renderer>& ref : reg->enabled)

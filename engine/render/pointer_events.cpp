@@ -11,7 +11,6 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/render/engine_local.h"
 #include "engine/render/physics_queries.h"
 
 namespace engine {
@@ -139,24 +138,25 @@ void PointerState::Step() {
     }
 }
 
-void EnsurePointerEvents(Engine* engine) { EngineLocal<PointerState>::Get(engine); }
+void EnsurePointerEvents(Engine* engine) {
+    if (engine) engine->Local<PointerState>();
+}
 
 }  // namespace render_detail
 
-using render_detail::EngineLocal;
 using render_detail::PointerState;
 
 void PointerEvents::SetBlocker(Blocker blocker) {
-    if (PointerState* state = EngineLocal<PointerState>::Get()) state->blocker = std::move(blocker);
+    if (PointerState* state = CurrentLocal<PointerState>()) state->blocker = std::move(blocker);
 }
 
 GameObject* PointerEvents::hoveredObject() {
-    PointerState* state = EngineLocal<PointerState>::Find();
+    PointerState* state = FindCurrentLocal<PointerState>();
     return state ? state->hover.object.Get() : nullptr;
 }
 
 GameObject* PointerEvents::pressedObject() {
-    PointerState* state = EngineLocal<PointerState>::Find();
+    PointerState* state = FindCurrentLocal<PointerState>();
     return state ? state->press.object.Get() : nullptr;
 }
 

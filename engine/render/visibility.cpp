@@ -12,7 +12,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/engine_local.h"
 #include "engine/render/physics_queries.h"
 
 namespace engine {
@@ -24,6 +23,8 @@ struct VisibilityState {
         engine.AddPhaseHook(FramePhase::Render, [this] { Step(); });
         providers.push_back({0, Visibility::COLLIDER_PRIORITY, &ColliderBoundsOf});
     }
+    // Receivers that outlive the engine no longer look for it.
+    ~VisibilityState();
 
     struct Provider {
         int key;
@@ -65,19 +66,23 @@ struct Culler {
 
 }  // namespace render_detail
 
-using render_detail::EngineLocal;
 using render_detail::VisibilityState;
 
 struct VisibilityAccess {
     static bool& Visible(IVisibilityReceiver& r) { return r.visible_; }
     static int& Index(IVisibilityReceiver& r) { return r.index_; }
+    static const Engine*& Owner(IVisibilityReceiver& r) { return r.engine_; }
 };
+
+render_detail::VisibilityState::~VisibilityState() {
+    for (IVisibilityReceiver* r : receivers) VisibilityAccess::Owner(*r) = nullptr;
+}
 
 // ---- receivers ---------------------------------------------------------------------------
 
 IVisibilityReceiver::IVisibilityReceiver() {
     Engine* engine = Engine::Current();
-    VisibilityState* state = EngineLocal<VisibilityState>::Get(engine);
+    VisibilityState* state = (engine ? engine->Local<VisibilityState>() : nullptr);
     if (!state) return;
     engine_ = engine;
     index_ = static_cast<int>(state->receivers.size());
@@ -85,7 +90,7 @@ IVisibilityReceiver::IVisibilityReceiver() {
 }
 
 IVisibilityReceiver::~IVisibilityReceiver() {
-    VisibilityState* state = EngineLocal<VisibilityState>::Find(engine_);
+    VisibilityState* state = (engine_ ? engine_->FindLocal<VisibilityState>() : nullptr);
     if (!state || index_ < 0) return;
     auto& list = state->receivers;
     auto i = static_cast<size_t>(index_);
@@ -126,7 +131,7 @@ void VisibilityState::Step() {
 // ---- providers and queries ---------------------------------------------------------------
 
 int Visibility::AddBoundsProvider(BoundsProvider provider, int priority) {
-    VisibilityState* state = EngineLocal<VisibilityState>::Get();
+    VisibilityState* state = CurrentLocal<VisibilityState>();
     if (!state) return 0;
     int key = state->nextKey++;
     auto& list = state->providers;
@@ -137,12 +142,12 @@ int Visibility::AddBoundsProvider(BoundsProvider provider, int priority) {
 
 void Visibility::RemoveBoundsProvider(int key) {
     if (key <= 0) return;  // 0 is the colliders' own entry, which stays
-    if (VisibilityState* state = EngineLocal<VisibilityState>::Find())
+    if (VisibilityState* state = FindCurrentLocal<VisibilityState>())
         std::erase_if(state->providers, [key](const auto& p) { return p.key == key; });
 }
 
 bool Visibility::BoundsOf(const GameObject& object, Bounds& bounds) {
-    if (VisibilityState* state = EngineLocal<VisibilityState>::Find()) return state->BoundsOf(object, bounds);
+    if (VisibilityState* state = FindCurrentLocal<VisibilityState>()) return state->BoundsOf(object, bounds);
     return render_detail::ColliderBoundsOf(object, bounds);
 }
 

@@ -5,8 +5,6 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
-#include <unordered_map>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -25,11 +23,6 @@
 namespace engine::ui_detail {
 
 namespace {
-
-std::unordered_map<const Engine*, UIState*>& States() {
-    static std::unordered_map<const Engine*, UIState*> map;
-    return map;
-}
 
 template <class F>
 void Guarded(const Object* context, F&& f) {
@@ -53,28 +46,9 @@ UIState::UIState(Engine& engine) : engine_(engine) {
     engine.AddPhaseHook(FramePhase::Render, [this] { RenderPhase(); });
 }
 
-UIState* UIState::Get() {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    if (UIState* found = Find()) return found;
-    // The state lives as long as the hook that owns it, and the engine's hooks die with it.
-    std::shared_ptr<UIState> owner(new UIState(*engine), [engine](UIState* state) {
-        auto& map = States();
-        auto it = map.find(engine);
-        if (it != map.end() && it->second == state) map.erase(it);
-        delete state;
-    });
-    UIState* state = owner.get();
-    States()[engine] = state;
-    engine->AddPhaseHook(FramePhase::FrameEnd, [owner = std::move(owner)] {});
-    return state;
-}
+UIState* UIState::Get() { return CurrentLocal<UIState>(); }
 
-UIState* UIState::Find() {
-    auto& map = States();
-    auto it = map.find(Engine::Current());
-    return it == map.end() ? nullptr : it->second;
-}
+UIState* UIState::Find() { return FindCurrentLocal<UIState>(); }
 
 void UIState::EnsurePointerBlocker() {
     if (blockerSet_) return;

@@ -1,6 +1,6 @@
 // Per-engine state of the UI module: the enabled canvases, raycasters, event systems,
 // selectables, canvas elements and running colour fades, and the frame steps that serve them.
-// Made on first use for an Engine and destroyed with it (its owner is one of the engine's hooks).
+// Made on first use for an Engine and destroyed with it (one of the engine's local states).
 #pragma once
 
 #include <vector>

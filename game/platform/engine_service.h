@@ -1,11 +1,9 @@
-// Per-engine platform services: one service of a kind for each Engine, released with it. The
-// service is owned by a phase hook of its engine (an engine's hooks die with it), and that hook
-// is also the service's per-frame tick, so nothing outlives the engine or ticks without it.
+// Per-engine platform services: one service of a kind for each Engine, released with it (the
+// service sits in one of the engine's local states) and ticked once per frame by that engine.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 
@@ -16,52 +14,30 @@ public:
 
     // Never creates: for teardown paths and for callers that must not make a service.
     static I* Find(const engine::Engine* engine) {
-        if (!engine) return nullptr;
-        auto& map = Map();
-        auto it = map.find(engine);
-        return it == map.end() ? nullptr : it->second.service.get();
+        const Slot* slot = engine ? engine->FindLocal<Slot>() : nullptr;
+        return slot ? slot->service.get() : nullptr;
     }
 
     // Makes `service` the engine's service (dropping the one it had), ticked once per frame
-    // after every Update.
+    // after every Update; none once the engine is being torn down.
     static I* Install(engine::Engine& engine, std::shared_ptr<I> service, Tick tick = {}) {
-        auto& map = Map();
-        auto it = map.find(&engine);
-        if (it != map.end()) {
-            const int old = it->second.hookKey;
-            map.erase(it);
-            engine.RemovePhaseHook(old);
-        }
-        auto holder = std::make_shared<Holder>(&engine, service, std::move(tick));
-        I* raw = service.get();
-        const int key = engine.AddPhaseHook(engine::FramePhase::AfterUpdate, [holder] {
-            if (holder->tick) holder->tick();
+        Slot* slot = engine.Local<Slot>();
+        if (!slot) return nullptr;
+        // A new service ticks after the hooks added meanwhile, as a newly added hook would.
+        if (slot->hookKey) engine.RemovePhaseHook(slot->hookKey);
+        slot->service = std::move(service);
+        slot->tick = std::move(tick);
+        slot->hookKey = engine.AddPhaseHook(engine::FramePhase::AfterUpdate, [slot] {
+            if (slot->tick) slot->tick();
         });
-        map[&engine] = Entry{std::move(service), key};
-        return raw;
+        return slot->service.get();
     }
 
 private:
-    struct Entry {
-        std::shared_ptr<I> service;
-        int hookKey = 0;
-    };
-    // Lives in the hook: when the engine drops its hooks, the map forgets the service.
-    struct Holder {
-        Holder(const engine::Engine* e, std::shared_ptr<I> s, Tick t)
-            : engine(e), service(std::move(s)), tick(std::move(t)) {}
-        ~Holder() {
-            auto& map = Map();
-            auto it = map.find(engine);
-            if (it != map.end() && it->second.service == service) map.erase(it);
-        }
-        const engine::Engine* engine;
+    struct Slot {
+        explicit Slot(engine::Engine&) {}
         std::shared_ptr<I> service;
         Tick tick;
+        int hookKey = 0;
     };
-
-    static std::unordered_map<const engine::Engine*, Entry>& Map() {
-        static std::unordered_map<const engine::Engine*, Entry> map;
-        return map;
-    }
 };

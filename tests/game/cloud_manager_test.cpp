@@ -299,7 +299,6 @@ TEST_F(CloudManagerTest, InitialisesBeforeTheFirstFrameAndLoadsOnceInitialised) 
 TEST_F(CloudManagerTest, ASaveWrittenByOneRunIsLoadedByTheNext) {
     auto run = [](const std::function<void(CloudManager&, const std::function<void(int)>&)>& body) {
         engine::Engine e;
-        e.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
         CloudManager* manager = engine::GameObject::Create("Cloud")->AddComponent<CloudManager>();
         auto step = [&e](int frames) {
             for (int i = 0; i < frames; ++i) e.Step(DT);

@@ -53,7 +53,6 @@ protected:
         Orvane::Core::SaveLoadManager::ResetStaticState();
         Orvane::Variables::VariablesManager::events = Orvane::Variables::VariablesEvents();
         engine::PlayerPrefs::Open(folder.path() / "data");
-        engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
         engine::Input::SetBackend(&input);
         engine.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
         engine::Screen::Reset();

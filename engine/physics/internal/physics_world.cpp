@@ -22,15 +22,6 @@ namespace engine::physics_internal {
 
 namespace {
 
-struct WorldEntry {
-    Engine* engine;
-    PhysicsWorld* world;
-};
-std::vector<WorldEntry>& Worlds() {
-    static std::vector<WorldEntry> worlds;
-    return worlds;
-}
-
 // Transform pose; roots answer from their local values without touching the world cache.
 inline void ReadPose(const Transform* t, Vector3& p, Quaternion& q) {
     if (!t->parent()) {
@@ -184,7 +175,7 @@ bool QueryFilter::Accepts(const ColliderState* c) const {
 
 // ---- the world ----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine* engine) : settings_(DefaultSettings()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : settings_(DefaultSettings()) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -197,11 +188,10 @@ PhysicsWorld::PhysicsWorld(Engine* engine) : settings_(DefaultSettings()) {
     filter_ = std::make_unique<PairFilter>(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gContactAddedCallback = &CombineMaterials;
-    Worlds().push_back({engine, this});
+    engine.AddPhaseHook(FramePhase::FixedStep, [this] { FixedStep(Time::fixedDeltaTime()); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    std::erase_if(Worlds(), [this](const WorldEntry& e) { return e.world == this; });
     for (auto& j : joints_) {
         if (j->constraint) world_->removeConstraint(j->constraint.get());
         if (j->joint) j->joint->state_ = nullptr;
@@ -223,24 +213,9 @@ PhysicsWorld::~PhysicsWorld() {
     bodies_.clear();
 }
 
-PhysicsWorld* PhysicsWorld::Existing() {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    for (const WorldEntry& w : Worlds())
-        if (w.engine == e) return w.world;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::Existing() { return FindCurrentLocal<PhysicsWorld>(); }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    if (PhysicsWorld* w = Existing()) return w;
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    // The engine's hook list owns the world, so it goes when the engine goes.
-    auto world = std::make_shared<PhysicsWorld>(e);
-    PhysicsWorld* raw = world.get();
-    e->AddPhaseHook(FramePhase::FixedStep, [world]() { world->FixedStep(Time::fixedDeltaTime()); });
-    return raw;
-}
+PhysicsWorld* PhysicsWorld::Current() { return CurrentLocal<PhysicsWorld>(); }
 
 void PhysicsWorld::SetSettings(const PhysicsSettings& s) {
     settings_ = s;

@@ -216,7 +216,7 @@ struct QueryHit {
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine* engine);
+    explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -26,6 +26,7 @@
 
 #include "engine/assets/data_folder.h"
 #include "engine/core/debug.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 namespace {
@@ -287,6 +288,34 @@ INSTANTIATE_TEST_SUITE_P(Points, PlayerPrefsCommitTest,
                                            CommitPoint{"Save", &PlayerPrefs::Save},
                                            CommitPoint{"Close", &PlayerPrefs::Close}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whoever hosts an engine, the writes of each of its frames are committed at that frame's end,
+// and an engine that never touched the store commits nothing.
+TEST_F(PlayerPrefsTest, EveryEngineThatUsesTheStoreCommitsAtItsFrameEnds) {
+    RawDb reader(File());
+    {
+        Engine engine;
+        PlayerPrefs::SetInt("a", 1);
+        EXPECT_EQ(reader.Count(), 0);
+        engine.Step(0.02);
+        EXPECT_EQ(reader.Count(), 1);
+        PlayerPrefs::SetInt("b", 2);
+        engine.Step(0.02);
+        EXPECT_EQ(reader.Count(), 2);
+    }
+    {
+        Engine later;
+        PlayerPrefs::SetInt("c", 3);
+        later.Step(0.02);
+        EXPECT_EQ(reader.Count(), 3);
+    }
+    PlayerPrefs::SetInt("d", 4);  // with no engine, Save and Close remain the commit points
+    {
+        Engine untouched;
+        untouched.Step(0.02);
+        EXPECT_EQ(reader.Count(), 3);
+    }
+}
 
 TEST_F(PlayerPrefsTest, AWriteThatSqliteRefusesIsLoggedNotThrown) {
     RawDb other(File());

@@ -125,7 +125,6 @@ void RunChild(const fs::path& folder, int secondProfile, int killAt, const std::
     if (!engine::PlayerPrefs::Open(folder)) _exit(3);
     {
         engine::Engine engine;
-        engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
         Orvane::Core::DatabaseGeneral::Load()->saveScenes = true;
         WatchedProvider provider;
         Orvane::Core::DatabaseGeneral::Load()->ChangeDataProvider(&provider);

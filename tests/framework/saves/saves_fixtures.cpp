@@ -114,7 +114,6 @@ SavesTest::SavesTest() {
     previousProvider_ = general->provider;
     previousSaveScenes_ = general->saveScenes;
     engine::PlayerPrefs::Open(folder.path());
-    engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
 }
 
 SavesTest::~SavesTest() {

@@ -53,7 +53,6 @@ VariablesTest::VariablesTest() {
     VariablesManager::events = VariablesEvents();
     LocalVariables::REGISTER.clear();
     engine::PlayerPrefs::Open(folder.path());
-    engine.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
     auto* general = Orvane::Core::DatabaseGeneral::Load();
     previousSaveScenes_ = general->saveScenes;
     // The tests' objects live in the default scene, which a scene restore would replace.
