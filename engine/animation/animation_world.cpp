@@ -1,9 +1,6 @@
 // The animation step of the frame and the per-engine owner of animators and graphs.
 #include "engine/animation/animation_world.h"
 
-#include <memory>
-#include <unordered_map>
-
 #include "engine/animation/animator.h"
 #include "engine/animation/playable_graph.h"
 #include "engine/core/engine.h"
@@ -11,37 +8,16 @@
 
 namespace engine::animation_detail {
 
-namespace {
-std::unordered_map<const Engine*, AnimationWorld*>& Worlds() {
-    static std::unordered_map<const Engine*, AnimationWorld*> map;
-    return map;
-}
-}  // namespace
-
 AnimationWorld::AnimationWorld(Engine& engine) {
     engine.AddPhaseHook(FramePhase::AfterUpdate, [this] { Step(); });
 }
 
-AnimationWorld* AnimationWorld::Find() {
-    auto& map = Worlds();
-    auto it = map.find(Engine::Current());
-    return it == map.end() ? nullptr : it->second;
-}
+AnimationWorld* AnimationWorld::Find() { return FindCurrentLocal<AnimationWorld>(); }
 
 AnimationWorld* AnimationWorld::Get() {
     Engine* engine = Engine::Current();
     if (!engine || engine->isQuitting()) return nullptr;
-    if (AnimationWorld* w = Find()) return w;
-    // The world dies with the engine's hooks: the FrameEnd hook owns it.
-    std::shared_ptr<AnimationWorld> owner(new AnimationWorld(*engine), [engine](AnimationWorld* w) {
-        auto& map = Worlds();
-        if (auto it = map.find(engine); it != map.end() && it->second == w) map.erase(it);
-        delete w;
-    });
-    AnimationWorld* world = owner.get();
-    Worlds()[engine] = world;
-    engine->AddPhaseHook(FramePhase::FrameEnd, [owner = std::move(owner)] {});
-    return world;
+    return engine->Local<AnimationWorld>();
 }
 
 void AnimationWorld::Step() {
