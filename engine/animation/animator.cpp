@@ -271,7 +271,8 @@ void Animator::ExtractRootMotion(float) {
     deltaRotation_ = Quaternion::identity;
     const ModelAsset* m = avatar.Get();
     if (!m || m->rootMotionBone < 0) return;
-    const std::string& rootName = m->skeleton.bones[static_cast<size_t>(m->rootMotionBone)].name;
+    const SkeletonBone& root = m->skeleton.bones[static_cast<size_t>(m->rootMotionBone)];
+    const Quaternion unbind = Quaternion::Inverse(root.bind.rotation);
     Vector3 dp{};
     Quaternion dr = Quaternion::identity;
     for (const ClipContribution& c : clips_) {
@@ -280,63 +281,52 @@ void Animator::ExtractRootMotion(float) {
         const BoneChannel* tc = nullptr;
         const BoneChannel* rc = nullptr;
         for (const BoneChannel& ch : clip.channels)
-            if (ch.bone == rootName) {
+            if (ch.bone == root.name) {
                 if (ch.path == AnimationPath::Translation) tc = &ch;
                 if (ch.path == AnimationPath::Rotation) rc = &ch;
             }
-        // The motion between two play times, summed over the loops crossed.
-        auto at = [&](const BoneChannel* ch, double t, float* v) { AnimationClip::SampleChannel(*ch, static_cast<float>(t), v); };
-        double len = clip.length;
-        double from = c.fromTime, to = c.toTime;
-        if (!clip.loop) {
-            from = std::clamp(from, 0.0, len);
-            to = std::clamp(to, 0.0, len);
-        }
-        if (tc) {
-            float a[4], b[4], s[4], e[4];
-            Vector3 d{};
-            if (clip.loop && len > 0) {
-                double k0 = std::floor(from / len), k1 = std::floor(to / len);
-                at(tc, from - k0 * len, a);
-                at(tc, to - k1 * len, b);
-                d = Vector3(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
-                if (k1 > k0) {
-                    at(tc, 0, s);
-                    at(tc, len, e);
-                    d = d + Vector3(e[0] - s[0], e[1] - s[1], e[2] - s[2]) * static_cast<float>(k1 - k0);
-                }
-            } else {
-                at(tc, from, a);
-                at(tc, to, b);
-                d = Vector3(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+        if (!tc && !rc) continue;
+        auto position = [&](double t) {
+            float v[4];
+            if (!tc || !AnimationClip::SampleChannel(*tc, static_cast<float>(t), v)) return root.bind.position;
+            return Vector3(v[0], v[1], v[2]);
+        };
+        // The root's heading: its turn away from the bind pose.
+        auto heading = [&](double t) {
+            float v[4];
+            if (!rc || !AnimationClip::SampleChannel(*rc, static_cast<float>(t), v)) return Quaternion::identity;
+            return Quaternion::Normalize(Quaternion(v[0], v[1], v[2], v[3]) * unbind);
+        };
+        // The play interval cut at loop ends; each piece moves the object in the frame that
+        // the pieces before it left it in.
+        double len = clip.length, from = c.fromTime, to = c.toTime;
+        std::vector<std::pair<double, double>> pieces;
+        if (!clip.loop || len <= 0) {
+            pieces.emplace_back(std::clamp(from, 0.0, std::max(len, 0.0)), std::clamp(to, 0.0, std::max(len, 0.0)));
+        } else {
+            double k0 = std::floor(from / len), k1 = std::floor(to / len);
+            if (k1 - k0 > 100) k0 = k1 - 100;
+            for (double k = k0; k <= k1; ++k) {
+                double a = std::max(from, k * len) - k * len, b = std::min(to, (k + 1) * len) - k * len;
+                if (b > a) pieces.emplace_back(a, b);
             }
-            dp = dp + d * c.weight;
         }
-        if (rc) {
-            float a[4], b[4];
-            double wrapFrom = clip.loop && len > 0 ? from - std::floor(from / len) * len : from;
-            double wrapTo = clip.loop && len > 0 ? to - std::floor(to / len) * len : to;
-            at(rc, wrapFrom, a);
-            at(rc, wrapTo, b);
-            // Within one loop: the turn from a to b (a wrap adds one loop's turn).
-            Quaternion qa(a[0], a[1], a[2], a[3]), qb(b[0], b[1], b[2], b[3]);
-            Quaternion d = qb * Quaternion::Inverse(qa);
-            if (clip.loop && len > 0 && std::floor(to / len) > std::floor(from / len)) {
-                float s[4], e[4];
-                at(rc, 0, s);
-                at(rc, len, e);
-                d = (Quaternion(e[0], e[1], e[2], e[3]) * Quaternion::Inverse(Quaternion(s[0], s[1], s[2], s[3]))) * d;
-            }
-            dr = Quaternion::Slerp(Quaternion::identity, d, c.weight) * dr;
+        Vector3 p{};
+        Quaternion r = Quaternion::identity;
+        for (const auto& [a, b] : pieces) {
+            Quaternion ha = heading(a), hb = heading(b);
+            p = p + r * (Quaternion::Inverse(ha) * (position(b) - position(a)));
+            r = Quaternion::Normalize(r * (Quaternion::Inverse(ha) * hb));
         }
+        dp = dp + p * c.weight;
+        dr = Quaternion::Slerp(Quaternion::identity, r, c.weight) * dr;
     }
     // The root bone keeps its bind place on the ground and its bind turn; its height stays.
     auto rb = static_cast<size_t>(m->rootMotionBone);
     if (rb < pose_.size()) {
-        const BonePose& bind = m->skeleton.bones[rb].bind;
-        pose_[rb].position.x = bind.position.x;
-        pose_[rb].position.z = bind.position.z;
-        pose_[rb].rotation = bind.rotation;
+        pose_[rb].position.x = root.bind.position.x;
+        pose_[rb].position.z = root.bind.position.z;
+        pose_[rb].rotation = root.bind.rotation;
     }
     Transform* t = transform();
     deltaPosition_ = t->rotation() * Vector3::Scale(t->lossyScale(), dp);
@@ -366,6 +356,9 @@ void Animator::FireEvents() {
         g_currentEvent = &info;
         try {
             gameObject()->SendMessage(d.event->functionName, d.event->parameter, SendMessageOptions::DontRequireReceiver);
+            if (gameObject())
+                for (Behaviour* b : gameObject()->GetComponents<Behaviour>())
+                    if (auto* r = dynamic_cast<IAnimationEventReceiver*>(b); r && b->isActiveAndEnabled()) r->OnAnimationEvent(info);
         } catch (const std::exception& e) {
             Debug::LogException(e, this);
         }

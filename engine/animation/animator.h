@@ -46,6 +46,14 @@ struct AnimationEventInfo {
     int layer = 0;
 };
 
+// Components on the animator's object that hear every clip event, whatever its function name
+// (after the event was sent by name).
+class IAnimationEventReceiver {
+public:
+    virtual ~IAnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(const AnimationEventInfo& info) = 0;
+};
+
 class Animator : public Behaviour {
     ENGINE_OBJECT(Animator, Behaviour)
 public:

@@ -326,6 +326,23 @@ def gait(name, period, speed, direction, stride, knee, arm_swing, lean, bob):
     return c
 
 
+def walk_turn(name, degrees_per_second):
+    """The walk turning on the spot it moves over: the root turns about Y as it goes, so that
+    root motion walks a circle (negative degrees turn left)."""
+    c = gait(name, 1.0, 1.4, (0, 1), 25, 40, 20, 3, 0.02)
+    turn = degrees_per_second
+    c.rotate("Root", lambda t: axis_angle([0, 1, 0], turn * t))
+    # The root's own frame turns, so its forward motion is integrated along the turning heading.
+    def along(t):
+        if abs(turn) < 1e-9:
+            return [0, 0, 1.4 * t]
+        w = math.radians(turn)
+        r = 1.4 / w
+        return [r * (1 - math.cos(w * t)), 0, r * math.sin(w * t)]
+    c.move("Root", along)
+    return c
+
+
 def idle():
     c = Clip("Idle", 2.0, True)
     w = lambda t: 2 * math.pi * t / 2.0
@@ -451,6 +468,7 @@ def humanoid_clips():
         gait("WalkBackward", 1.0, 1.1, (0, -1), 20, 35, 10, -2, 0.02),
         gait("WalkLeft", 1.0, 1.0, (-1, 0), 14, 20, 0, 0, 0.015),
         gait("WalkRight", 1.0, 1.0, (1, 0), 14, 20, 0, 0, 0.015),
+        walk_turn("WalkTurnLeft", -36), walk_turn("WalkTurnRight", 36),
         jump(), fall(), land(),
         dash("DashForward", (0, 1)), dash("DashBackward", (0, -1)), dash("DashLeft", (-1, 0)), dash("DashRight", (1, 0)),
         stand_up("StandUpFaceUp", True), stand_up("StandUpFaceDown", False),
