@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,9 +25,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/assets/build_list.h"
-#include "engine/assets/data_folder.h"
-#include "engine/assets/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -36,18 +34,17 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/value.h"
-#include "engine/input/input.h"
 #include "engine/input/simulated_input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_surface.h"
 #include "engine/serialization/instantiate.h"
-#include "framework/saves/save_load_manager.h"
 #include "framework/variables/variables_manager.h"
+#include "game/host/game_host.h"
 #include "game/node.h"
-#include "game/platform/cloud_save_client.h"
 #include "game/wave_spawner2.h"
+#include "tests/support/temp_folder.h"
 
 namespace bench_level {
 
@@ -93,35 +90,32 @@ public:
             if (e.type == LogType::Info) return;
             if (++problems_ <= LOG_LINES_SHOWN) std::fprintf(stderr, "[%s] %s\n", LogTypeName(e.type), e.message.c_str());
         });
-        Random::InitState(SEED);
-
-        std::string pattern = (fs::temp_directory_path() / "busdefense-level-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error_ = "cannot make a temporary data folder";
+        try {
+            temp_.emplace("busdefense-level-bench");
+        } catch (const std::exception& e) {
+            error_ = e.what();
             return;
         }
-        tempDir_ = pattern;
-        fs::path dataDir = DataFolder::Resolve(tempDir_ / "data");
-        if (dataDir.empty() || !PlayerPrefs::Open(dataDir)) {
-            error_ = "cannot open the preference store in " + (tempDir_ / "data").string();
-            return;
-        }
-        CloudSaveClient::SetFolder(CloudSaveClient::DefaultFolderFor(dataDir));
-        Input::SetBackend(&input_);
-
-        engine_.emplace();
+        const fs::path tempDir = temp_->path();
+        GameHostOptions wiring;
+        wiring.seed = SEED;
+        wiring.dataDir = tempDir / "data";
+        wiring.input = &input_;
         // The phase clocks go in first, ahead of the hooks that modules add as the level loads.
-        engine_->AddPhaseHook(FramePhase::Input, [this] { Mark(0); });
-        engine_->AddPhaseHook(FramePhase::Pointer, [this] { Mark(1); });
-        engine_->AddPhaseHook(FramePhase::AfterUpdate, [this] { Mark(2); });
-        engine_->AddPhaseHook(FramePhase::Render, [this] { Mark(4); });
-        engine_->AddPhaseHook(FramePhase::FrameEnd, [this] { Mark(5); });
-        engine_->AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::unscaledDeltaTime()); });
-        Orvane::Core::SaveLoadManager::InitializeOnLoad();
-
-        auto list = std::make_shared<BuildList>();
-        if (!list->LoadFile("build.json", error_)) return;
-        SceneManager::SetSource(list);
+        wiring.onEngine = [this](Engine& engine) {
+            engine.AddPhaseHook(FramePhase::Input, [this] { Mark(0); });
+            engine.AddPhaseHook(FramePhase::Pointer, [this] { Mark(1); });
+            engine.AddPhaseHook(FramePhase::AfterUpdate, [this] { Mark(2); });
+            engine.AddPhaseHook(FramePhase::Render, [this] { Mark(4); });
+            engine.AddPhaseHook(FramePhase::FrameEnd, [this] { Mark(5); });
+        };
+        wiring.scenes = GameHostOptions::Scenes::Required;
+        host_.emplace(std::move(wiring));
+        engine_ = &host_->engine();
+        if (host_->dataFolder().empty() || !host_->prefsOnDisk()) {
+            error_ = "cannot open the preference store in " + (tempDir / "data").string();
+            return;
+        }
         if (!engine_->LoadSceneNow(LEVEL)) {
             error_ = std::string("cannot load ") + LEVEL + " (see the log above)";
             return;
@@ -135,20 +129,11 @@ public:
     ~LevelRun() {
         Graphics::SetSurface(nullptr);
         surface_.reset();
-        if (engine_) {
-            engine_->Quit();
-            engine_.reset();
-        }
-        Input::SetBackend(nullptr);
-        PlayerPrefs::Close();
-        CloudSaveClient::SetFolder({});
-        SceneManager::SetSource(nullptr);
+        if (engine_) engine_->Quit();
+        host_.reset();
         Debug::RemoveSink(logKey_);
         Debug::SetDefaultSinkEnabled(true);
-        if (!tempDir_.empty()) {
-            std::error_code ec;
-            fs::remove_all(tempDir_, ec);
-        }
+        temp_.reset();
     }
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
@@ -321,11 +306,12 @@ private:
     }
 
     std::string error_;
-    fs::path tempDir_;
+    std::optional<testing_support::TempFolder> temp_;
     int logKey_ = 0;
     int problems_ = 0;
     SimulatedInput input_;
-    std::optional<Engine> engine_;
+    std::optional<GameHost> host_;
+    Engine* engine_ = nullptr;
     std::unique_ptr<OffscreenSurface> surface_;
 
     Ref<WaveSpawner2> spawner_;

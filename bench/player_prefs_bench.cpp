@@ -1,7 +1,6 @@
 // Cost of a save frame in the preference store: 1,000 keys written and committed at EndFrame, on
 // a database file in a temporary folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "engine/assets/player_prefs.h"
 #include "engine/core/debug.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -18,20 +18,12 @@ constexpr int FRAME_KEYS = 1000;
 
 class TempStore {
 public:
-    TempStore() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-        ok_ = !folder_.empty() && engine::PlayerPrefs::Open(folder_);
-    }
-    ~TempStore() {
-        engine::PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    TempStore() : ok_(engine::PlayerPrefs::Open(folder_.path())) {}
+    ~TempStore() { engine::PlayerPrefs::Close(); }
     bool ok() const { return ok_; }
 
 private:
-    fs::path folder_;
+    testing_support::TempFolder folder_{"prefs-bench"};
     bool ok_ = false;
 };
 

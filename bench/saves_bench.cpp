@@ -1,7 +1,6 @@
 // Cost of saving and loading a profile of 200 participants with small records, through the
 // default provider into the preference store on a database file in a temporary folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "framework/core/databases.h"
 #include "framework/saves/save_load_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -60,9 +60,7 @@ class Profile {
 public:
     Profile() {
         engine::Debug::SetDefaultSinkEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "saves-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-        ok_ = !folder_.empty() && engine::PlayerPrefs::Open(folder_);
+        ok_ = engine::PlayerPrefs::Open(folder_.path());
         Orvane::Core::DatabaseGeneral::Load()->saveScenes = false;
         SaveLoadManager::ResetStaticState();
         SaveLoadManager::InitializeOnLoad();
@@ -80,8 +78,6 @@ public:
     }
     ~Profile() {
         engine::PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
     bool ok() const { return ok_ && manager; }
 
@@ -90,7 +86,7 @@ public:
     std::vector<BenchParticipant*> participants;
 
 private:
-    fs::path folder_;
+    testing_support::TempFolder folder_{"saves-bench"};
     bool ok_ = false;
 };
 

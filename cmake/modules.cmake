@@ -71,7 +71,7 @@ function(busdefense_tests target dir)
   target_compile_options(${target} PRIVATE ${BUSDEFENSE_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   busdefense_link_modules(${target} ${ARG_MODULES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} busdefense_test_support GTest::gtest_main GTest::gmock)
   busdefense_pch(${target} tests)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -1,5 +1,6 @@
-// The fixture of the game's tests: a fresh engine stepped at 0.02 s, templates made in code,
-// a flat walkable floor, and the shared counts reset between tests.
+// The fixture of the game's tests: a fresh engine stepped at 0.02 s with a seeded random source
+// (testing_support::EngineTest), templates made in code, a flat walkable floor, and the shared
+// counts reset between tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,20 +17,17 @@
 #include "engine/navigation/nav_mesh.h"
 #include "game/wave_spawner2.h"
 #include "game/waypoints.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game_test {
 
 constexpr double DT = 0.02;
 
-class GameTest : public ::testing::Test {
+class GameTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         WaveSpawner2::EnemiesAlive = 0;
         Waypoints::points.clear();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.Step(DT);
     }
 
     // A template as a level file would give it: kept in the engine's template store, never
@@ -68,7 +66,6 @@ protected:
             settings));
     }
 
-    engine::Engine engine;
 };
 
 }  // namespace game_test

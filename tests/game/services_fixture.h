@@ -19,31 +19,16 @@
 #include "engine/serialization/asset_registry.h"
 #include "framework/saves/save_load_manager.h"
 #include "framework/variables/variables_manager.h"
+#include "game/host/game_host.h"
 #include "game/platform/advertising_service.h"
 #include "game/platform/cloud_save_client.h"
+#include "tests/support/temp_folder.h"
 
 namespace services_test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "services-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempFolder;
 
 class ServicesTest : public ::testing::Test {
 protected:
@@ -52,21 +37,27 @@ protected:
     ServicesTest() {
         Orvane::Core::SaveLoadManager::ResetStaticState();
         Orvane::Variables::VariablesManager::events = Orvane::Variables::VariablesEvents();
-        engine::PlayerPrefs::Open(folder.path() / "data");
-        engine::Input::SetBackend(&input);
-        engine.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
         engine::Screen::Reset();
-        CloudSaveClient::SetFolder(cloudFolder());
         AdvertisingService::SetPlatform(RuntimePlatform::Other);
     }
     ~ServicesTest() override {
-        engine::Input::SetBackend(nullptr);
         engine::Input::Reset();
-        CloudSaveClient::SetFolder({});
         // Drops any database a test registered, so that the next lookup reads the game's file.
         engine::AssetRegistry::ClearCache();
         Orvane::Core::SaveLoadManager::ResetStaticState();
-        engine::PlayerPrefs::Close();
+    }
+
+    // The game's wiring without a save manager or scenes: the store in data/, the cloud
+    // folder in cloud/, the scripted input.
+    GameHostOptions Wiring() {
+        GameHostOptions wiring;
+        wiring.dataDir = folder.path() / "data";
+        wiring.dataFolderAsGiven = true;
+        wiring.cloudDir = cloudFolder();
+        wiring.input = &input;
+        wiring.saveManager = false;
+        wiring.scenes = GameHostOptions::Scenes::None;
+        return wiring;
     }
 
     fs::path cloudFolder() const { return folder.path() / "cloud"; }
@@ -77,7 +68,8 @@ protected:
 
     TempFolder folder;
     engine::SimulatedInput input;
-    engine::Engine engine;
+    GameHost host{Wiring()};
+    engine::Engine& engine = host.engine();
     engine::LogCapture log;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "recorder.h"
+#include "tests/support/lifecycle_recorder.h"
 
 using namespace engine;
 using testing_support::Recorder;

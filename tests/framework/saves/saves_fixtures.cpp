@@ -15,17 +15,6 @@ using Orvane::Core::SaveLoadManager;
 ENGINE_DEFINE_TYPE(Participant, "Tests.Saves.Participant") {}
 ENGINE_DEFINE_TYPE(TextProvider, "Tests.Saves.TextProvider") {}
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "saves-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 std::vector<std::string>& Trace() {
     static std::vector<std::string> trace;
     return trace;
@@ -133,13 +122,9 @@ Participant* SavesTest::AddParticipant(const std::string& uniqueName, int value,
     return participant;
 }
 
-void SavesTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine.Step(0.02);
-}
-
 void SavesTest::StepCalling(std::function<void()> call) {
     int hook = engine.AddPhaseHook(engine::FramePhase::AfterUpdate, std::move(call));
-    engine.Step(0.02);
+    engine.Step(DT);
     engine.RemovePhaseHook(hook);
 }
 

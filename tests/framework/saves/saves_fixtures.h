@@ -19,22 +19,13 @@
 #include "framework/core/data_provider.h"
 #include "framework/saves/igame_save.h"
 #include "framework/saves/save_load_manager.h"
+#include "tests/support/engine_fixture.h"
 
 namespace saves_fixtures {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempFolder;
 
 // What the manager did to participants, in order: "reset NAME", "load NAME VALUE".
 std::vector<std::string>& Trace();
@@ -102,7 +93,7 @@ std::string StoredValue(const fs::path& database, const std::string& key);
 
 // A fresh engine and preference store per test; the manager's static state and the general
 // settings (provider, saveScenes) are put back afterwards.
-class SavesTest : public ::testing::Test {
+class SavesTest : public testing_support::EngineTest {
 protected:
     SavesTest();
     ~SavesTest() override;
@@ -110,15 +101,11 @@ protected:
     Orvane::Core::SaveLoadManager* Manager() { return Orvane::Core::SaveLoadManager::Instance(); }
     // A started participant on a new object (registered at its Start, in the first Step).
     Participant* AddParticipant(const std::string& uniqueName, int value, int priority = Orvane::Core::SaveLoadManager::Normal);
-    // Steps frames; each ends with the store's commit.
-    void Step(int frames = 1);
     // Steps one frame in which `call` runs after the Update calls, as a script's call would.
     void StepCalling(std::function<void()> call);
     fs::path Database() const;
     void SetSaveScenes(bool on);
 
-    TempFolder folder;
-    engine::Engine engine;
     engine::LogCapture log;
 
 private:

@@ -18,17 +18,6 @@ namespace {
 constexpr const char* DATABASE_KEY = "Resources/Orvane/Databases/DatabaseVariables.asset.json";
 }  // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "variables-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 void EventRecorder::Global(const std::string& name) {
     VariablesManager::events.SetOnChangeGlobal(receiver_, [this](const std::string& n) { seen.push_back("global " + n); }, name);
 }
@@ -96,10 +85,6 @@ ListVariables* VariablesTest::MakeList(const std::string& objectName, DataType t
         list->references.emplace_back(holder);
     }
     return list;
-}
-
-void VariablesTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine.Step(0.02);
 }
 
 }  // namespace variables_fixtures

@@ -18,23 +18,14 @@
 #include "framework/variables/list_variables.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variable.h"
+#include "tests/support/engine_fixture.h"
 
 namespace variables_fixtures {
 
 namespace fs = std::filesystem;
 using Orvane::Variables::DataType;
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempFolder;
 
 // Every change event it hears, as text: "global Money", "local hp", "add 0 null -> 3",
 // "remove 2 3 -> null".
@@ -51,7 +42,7 @@ private:
     engine::Object* receiver_;
 };
 
-class VariablesTest : public ::testing::Test {
+class VariablesTest : public testing_support::EngineTest {
 protected:
     VariablesTest();
     ~VariablesTest() override;
@@ -68,10 +59,7 @@ protected:
                                                const std::vector<engine::Value>& values);
 
     Orvane::Core::SaveLoadManager* Saves() { return Orvane::Core::SaveLoadManager::Instance(); }
-    void Step(int frames = 1);
 
-    TempFolder folder;
-    engine::Engine engine;
     engine::LogCapture log;
     engine::ObjectPtr<Orvane::Variables::DatabaseVariables> database;
 
