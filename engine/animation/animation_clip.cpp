@@ -22,6 +22,26 @@ size_t KeyBefore(const std::vector<float>& times, float t) {
 
 Quaternion Q(const float* v) { return Quaternion(v[0], v[1], v[2], v[3]); }
 
+// Spherical interpolation the short way, in floats: keys sit close together, so most spans
+// take the normalised-lerp branch, which agrees with the arc to well under a thousandth.
+void Slerp(const float* a, const float* b, float u, float* out) {
+    float d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+    float sign = d < 0 ? -1.0f : 1.0f;
+    d *= sign;
+    float wa, wb;
+    if (d > 0.9995f) {
+        wa = 1 - u;
+        wb = u;
+    } else {
+        float theta = std::acos(std::min(d, 1.0f));
+        float sinTheta = std::sin(theta);
+        wa = std::sin((1 - u) * theta) / sinTheta;
+        wb = std::sin(u * theta) / sinTheta;
+    }
+    wb *= sign;
+    for (int k = 0; k < 4; ++k) out[k] = wa * a[k] + wb * b[k];
+}
+
 }  // namespace
 
 float FloatCurve::Evaluate(float time) const {
@@ -67,8 +87,7 @@ bool AnimationClip::SampleChannel(const BoneChannel& c, float time, float out[4]
         case KeyInterpolation::Step: std::copy_n(a, width, out); break;
         case KeyInterpolation::Linear:
             if (c.path == AnimationPath::Rotation) {
-                Quaternion q = Quaternion::SlerpUnclamped(Q(a), Q(b), u);
-                out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+                Slerp(a, b, u, out);
             } else {
                 for (int k = 0; k < width; ++k) out[k] = a[k] + (b[k] - a[k]) * u;
             }

@@ -186,22 +186,26 @@ void Animator::SolveIKGoals() {
     }
     if (lookAtWeight_ > 0) {
         const ModelAsset* m = avatar.Get();
-        std::vector<Matrix4x4> bind = m->skeleton.BindModelMatrices();
-        std::vector<LookAtBone> chain;
+        if (boneFacingFor_ != m) {
+            // The model faces +Z; each bone's facing in its own space follows from the bind pose.
+            boneFacing_.clear();
+            for (const Matrix4x4& bind : m->skeleton.BindModelMatrices())
+                boneFacing_.push_back(Quaternion::Inverse(bind.rotation()) * Vector3::forward);
+            boneFacingFor_ = m;
+        }
+        lookChain_.clear();
         auto add = [&](HumanBodyBones hb, float share) {
             int i = m->humanBones[hb];
             Transform* t = GetBoneTransform(hb);
             if (!t || share <= 0) return;
-            // The model faces +Z; each bone's facing in its own space follows from the bind pose.
-            Vector3 local = Quaternion::Inverse(bind[static_cast<size_t>(i)].rotation()) * Vector3::forward;
-            chain.push_back({t, share, local});
+            lookChain_.push_back({t, share, boneFacing_[static_cast<size_t>(i)]});
         };
         add(HumanBodyBones::Spine, lookAtBody_ * 0.3f);
         add(HumanBodyBones::Chest, lookAtBody_ * 0.3f);
         add(HumanBodyBones::UpperChest, lookAtBody_ * 0.4f);
         add(HumanBodyBones::Neck, lookAtHead_ * 0.4f);
         add(HumanBodyBones::Head, lookAtHead_);
-        SolveLookAt(chain, lookAtPosition_, lookAtWeight_, lookAtClamp_);
+        SolveLookAt(lookChain_, lookAtPosition_, lookAtWeight_, lookAtClamp_);
     }
 }
 

@@ -182,6 +182,9 @@ private:
     Quaternion deltaRotation_ = Quaternion::identity;
     Ref<PlayableGraph> graph_;
     bool inIK_ = false;
+    std::vector<Vector3> boneFacing_;  // per bone, its facing in its own space (look-at)
+    const ModelAsset* boneFacingFor_ = nullptr;
+    std::vector<LookAtBone> lookChain_;
 };
 
 }  // namespace engine

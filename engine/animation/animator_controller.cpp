@@ -84,7 +84,7 @@ std::shared_ptr<CompiledController> Compile(const AnimatorController& src) {
                     for (size_t ci = 1; ci < st.motions.size(); ++ci)
                         if (st.motions[ci].threshold < st.motions[ci - 1].threshold)
                             throw CompileError(sw + ".blendTree: thresholds must rise");
-            }  // else an empty state: it holds the pose below it
+            }  // else an empty state: it holds the pose of the layers below
             layer.states.push_back(std::move(st));
         }
         auto state = [&](const std::string& name, const std::string& where) {

@@ -265,11 +265,15 @@ void ControllerState::Update(float dt) {
     }
 }
 
-void ControllerState::SampleRun(const Run& r, const CompiledController::State& s, const Pose& bind,
+void ControllerState::SampleRun(const Run& r, const CompiledController::State& s, const Pose& bind, const Pose& below,
                                 const Skeleton& skeleton, Pose& out, float weight, int layer,
                                 std::vector<ClipContribution>* clips) {
+    // A state without motion holds the pose of the layers below it.
+    if (s.motions.empty()) {
+        out = below;
+        return;
+    }
     out = bind;
-    if (s.motions.empty()) return;
     std::vector<float> w;
     Weights(s, w);
     bool first = true;
@@ -307,10 +311,10 @@ void ControllerState::Evaluate(const Skeleton& skeleton, const HumanBoneMap* hum
         const auto* cur = StateOf(l, l.current, layerIndex);
         if (!cur) continue;
         float fadeIn = l.fading && l.fadeDuration > 0 ? std::clamp(l.fade / l.fadeDuration, 0.0f, 1.0f) : 1.0f;
-        SampleRun(l.current, *cur, bind_, skeleton, layerPose_, layerWeight * fadeIn, layerIndex, clips);
+        SampleRun(l.current, *cur, bind_, out, skeleton, layerPose_, layerWeight * fadeIn, layerIndex, clips);
         if (fadeIn < 1.0f) {
             if (const auto* prev = StateOf(l, l.previous, layerIndex)) {
-                SampleRun(l.previous, *prev, bind_, skeleton, fromPose_, layerWeight * (1 - fadeIn), layerIndex, clips);
+                SampleRun(l.previous, *prev, bind_, out, skeleton, fromPose_, layerWeight * (1 - fadeIn), layerIndex, clips);
                 BlendPose(fromPose_, layerPose_, fadeIn);
                 std::swap(fromPose_, layerPose_);
             }

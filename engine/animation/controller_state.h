@@ -104,8 +104,8 @@ private:
     void Advance(Run& r, const CompiledController::State& s, float dt) const;
     bool ConditionsHold(const CompiledController::Transition& t) const;
     void Start(LayerRun& l, int state, float normalizedTime, float fadeSeconds);
-    void SampleRun(const Run& r, const CompiledController::State& s, const Pose& bind, const Skeleton& skeleton,
-                   Pose& out, float weight, int layer, std::vector<ClipContribution>* clips);
+    void SampleRun(const Run& r, const CompiledController::State& s, const Pose& bind, const Pose& below,
+                   const Skeleton& skeleton, Pose& out, float weight, int layer, std::vector<ClipContribution>* clips);
 
     const CompiledController* c_ = nullptr;
     std::vector<ParamValue> params_;

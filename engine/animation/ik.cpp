@@ -18,7 +18,27 @@ float AngleBetween(Vector3 a, Vector3 b) {
     return std::acos(std::clamp(Vector3::Dot(a, b) / (la * lb), -1.0f, 1.0f));
 }
 
-Quaternion AxisAngleRad(Vector3 axis, float radians) { return Quaternion::AngleAxis(radians * Mathf::Rad2Deg, axis); }
+// A turn about a unit axis, in floats (this runs for every IK bone of every character).
+Quaternion AxisAngleRad(Vector3 axis, float radians) {
+    float s = std::sin(radians * 0.5f);
+    return Quaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
+}
+
+// The shortest turn taking direction a onto b (both non-zero), as an angle about a unit axis;
+// false when they already agree.
+bool TurnBetween(Vector3 a, Vector3 b, Vector3& axis, float& radians) {
+    Vector3 c = Vector3::Cross(a, b);
+    float sinA = c.magnitude(), cosA = Vector3::Dot(a, b);
+    radians = std::atan2(sinA, cosA);
+    if (radians < 1e-6f) return false;
+    if (sinA < 1e-7f * (a.magnitude() * b.magnitude())) {
+        // Opposite: any axis across a.
+        c = Vector3::Cross(a, std::fabs(a.x) < 0.9f ? Vector3::right : Vector3::up);
+        sinA = c.magnitude();
+    }
+    axis = c * (1.0f / sinA);
+    return true;
+}
 
 }  // namespace
 
@@ -49,9 +69,10 @@ void SolveTwoBone(Transform& upper, Transform& middle, Transform& end, const Two
             middle.SetRotation(AxisAngleRad(axis, babc1 - babc0) * middle.rotation());
             upper.SetRotation(AxisAngleRad(axis, acab1 - acab0) * upper.rotation());
             c = end.position();
-            Vector3 from = c - a, to = t - a;
-            if (from.sqrMagnitude() > 1e-12f && to.sqrMagnitude() > 1e-12f)
-                upper.SetRotation(Quaternion::FromToRotation(from, to) * upper.rotation());
+            Vector3 from = c - a, to = t - a, swingAxis;
+            float swing;
+            if (from.sqrMagnitude() > 1e-12f && to.sqrMagnitude() > 1e-12f && TurnBetween(from, to, swingAxis, swing))
+                upper.SetRotation(AxisAngleRad(swingAxis, swing) * upper.rotation());
         }
     }
     float rw = std::clamp(goal.rotationWeight, 0.0f, 1.0f);
@@ -62,17 +83,18 @@ void SolveLookAt(std::vector<LookAtBone>& chain, Vector3 target, float weight, f
     weight = std::clamp(weight, 0.0f, 1.0f);
     if (weight <= 0) return;
     clamp = std::clamp(clamp, 0.0f, 1.0f);
+    const float limit = (clamp > 0 ? 180.0f * (1 - clamp) + 90.0f * clamp : 180.0f) * Mathf::Deg2Rad;
     for (LookAtBone& lb : chain) {
         if (!lb.bone || lb.share <= 0) continue;
-        Vector3 facing = lb.bone->rotation() * lb.localForward;
+        Quaternion rotation = lb.bone->rotation();
+        Vector3 facing = rotation * lb.localForward;
         Vector3 toTarget = target - lb.bone->position();
         if (toTarget.sqrMagnitude() < 1e-10f || facing.sqrMagnitude() < 1e-10f) continue;
-        Quaternion full = Quaternion::FromToRotation(facing, toTarget);
-        float angle = Quaternion::Angle(Quaternion::identity, full);
-        float limit = clamp > 0 ? 180.0f * (1 - clamp) + 90.0f * clamp : 180.0f;
-        float amount = angle > limit && angle > 1e-4f ? limit / angle : 1.0f;
-        Quaternion part = Quaternion::Slerp(Quaternion::identity, full, amount * lb.share * weight);
-        lb.bone->SetRotation(part * lb.bone->rotation());
+        Vector3 axis;
+        float angle;
+        if (!TurnBetween(facing, toTarget, axis, angle)) continue;
+        float turn = std::min(angle, limit) * lb.share * weight;
+        lb.bone->SetRotation(AxisAngleRad(axis, turn) * rotation);
     }
 }
 

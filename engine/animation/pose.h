@@ -49,4 +49,15 @@ void NormalizePose(Pose& p);
 
 Matrix4x4 PoseMatrix(const BonePose& p);
 
+// A 3x4 affine transform in floats (rows of rotation-scale and translation): the bone chain
+// arithmetic that runs for every bone of every character each frame, where Matrix4x4's
+// double-precision products cost too much.
+struct Affine {
+    float m[3][4];
+    static Affine TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+    static Affine From(const Matrix4x4& matrix);
+    Affine operator*(const Affine& b) const;
+    void To(Matrix4x4& out) const;
+};
+
 }  // namespace engine

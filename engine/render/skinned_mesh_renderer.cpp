@@ -31,8 +31,6 @@ const bool registered = [] {
     return true;
 }();
 
-Matrix4x4 WorldOf(const Transform* t) { return Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()); }
-
 }  // namespace
 
 void SkinnedMeshRenderer::Awake() { bones(); }
@@ -53,27 +51,33 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
     if (!m || !gameObject()) return false;
     const auto& b = bones();
     const Skeleton& s = m->skeleton;
-    out.resize(s.bones.size());
-    // Parents first: a bone whose object hangs under its parent bone's object reuses the
-    // parent's world matrix instead of walking up the hierarchy again.
-    Matrix4x4 self = localToWorldMatrix();
-    for (size_t i = 0; i < s.bones.size(); ++i) {
+    const size_t n = s.bones.size();
+    if (inverseBindFor_ != m) {
+        inverseBind_.clear();
+        for (const Matrix4x4& ib : m->skin.inverseBind) inverseBind_.push_back(Affine::From(ib));
+        inverseBind_.resize(n, Affine::From(Matrix4x4::identity));
+        inverseBindFor_ = m;
+    }
+    world_.resize(n);
+    out.resize(n);
+    // Parents first: a bone whose object hangs under its parent bone's object extends the
+    // parent's world transform instead of walking up the hierarchy again.
+    const Affine self = Affine::From(localToWorldMatrix());
+    for (size_t i = 0; i < n; ++i) {
         const Transform* t = i < b.size() ? b[i].Get() : nullptr;
         int parent = s.bones[i].parent;
         const Transform* pt = parent >= 0 && static_cast<size_t>(parent) < b.size() ? b[static_cast<size_t>(parent)].Get() : nullptr;
-        Matrix4x4 world;
+        const Affine& above = parent >= 0 ? world_[static_cast<size_t>(parent)] : self;
         if (!t) {
-            world = (parent >= 0 ? out[static_cast<size_t>(parent)] : self) * PoseMatrix(s.bones[i].bind);
-        } else if (pt && t->parent() == pt) {
-            world = out[static_cast<size_t>(parent)] * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
-        } else if (parent < 0 && t->parent() == transform()) {
-            world = self * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+            const BonePose& bind = s.bones[i].bind;
+            world_[i] = above * Affine::TRS(bind.position, bind.rotation, bind.scale);
+        } else if ((pt && t->parent() == pt) || (parent < 0 && t->parent() == transform())) {
+            world_[i] = above * Affine::TRS(t->localPosition(), t->localRotation(), t->localScale());
         } else {
-            world = WorldOf(t);
+            world_[i] = Affine::TRS(t->position(), t->rotation(), t->lossyScale());
         }
-        out[i] = world;
+        (world_[i] * inverseBind_[i]).To(out[i]);
     }
-    for (size_t i = 0; i < out.size(); ++i) out[i] = out[i] * m->skin.inverseBind[i];
     return true;
 }
 

@@ -40,6 +40,9 @@ public:
 private:
     mutable std::vector<Ref<Transform>> bones_;
     mutable const ModelAsset* boundModel_ = nullptr;
+    // Scratch of ComputeSkinMatrices: world transforms, and the model's inverse bind matrices.
+    mutable std::vector<Affine> world_, inverseBind_;
+    mutable const ModelAsset* inverseBindFor_ = nullptr;
 };
 
 }  // namespace engine

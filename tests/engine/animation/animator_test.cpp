@@ -300,5 +300,38 @@ TEST_F(AnimationTest, BrokenControllersAreReportedWithTheirPlace) {
     EXPECT_NEAR(a->bones()[1].Get()->localPosition().y, 0.95f, 1e-5f);
 }
 
+TEST_F(AnimationTest, LocomotionControllerAssetRunsJumpsLandsAndGestures) {
+    std::string error;
+    auto* c = dynamic_cast<AnimatorController*>(
+        AssetRegistry::Load("animation/humanoid_locomotion.asset.json", AnimatorController::StaticType(), error));
+    ASSERT_NE(c, nullptr) << error;
+    ASSERT_EQ(c->Check(), "");
+    Animator* a = Hero(c);
+    ModelAsset* m = Humanoid();
+    a->SetFloat("MoveForward", 1);
+    Step(5);
+    ASSERT_FALSE(a->playingClips().empty());
+    EXPECT_EQ(a->playingClips()[0].clip->name, "Run");
+    EXPECT_NEAR(a->playingClips()[0].weight, 1.0f, 1e-5f);
+    // The gestures layer holds the base pose until it plays a gesture.
+    size_t arm = static_cast<size_t>(m->humanBones[HumanBodyBones::RightUpperArm]);
+    Pose run = BindPose(m->skeleton);
+    m->FindClip("Run")->SampleInto(m->skeleton, a->playingClips()[0].clip->WrapTime(static_cast<float>(a->playingClips()[0].toTime)), run);
+    EXPECT_LT(Quaternion::Angle(a->pose()[arm].rotation, run[arm].rotation), 0.05f);
+    a->SetTrigger("Jump");
+    Step(1);
+    EXPECT_TRUE(a->GetNextAnimatorStateInfo(0).IsName("Jump"));
+    Step(25);  // the jump's exit time falls into the fall
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Fall") || a->GetNextAnimatorStateInfo(0).IsName("Fall"));
+    a->SetTrigger("Land");
+    Step(10);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Land"));
+    Step(25);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Locomotion") || a->GetNextAnimatorStateInfo(0).IsName("Locomotion"));
+    a->Play("Wave", 1, 0.3f);
+    Step(1);
+    EXPECT_GT(Quaternion::Angle(a->pose()[arm].rotation, run[arm].rotation), 20.0f);
+}
+
 }  // namespace
 }  // namespace animation_test
