@@ -66,6 +66,25 @@ TEST_F(AnimationTest, ClipAtHalfOverControllerGivesTheMeanPoseOnMaskedBones) {
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+TEST_F(AnimationTest, GraphClipEventsCarryTheirWeightThroughTheMixer) {
+    ModelAsset* m = Humanoid();
+    Animator* a = Hero(nullptr);
+    auto* rec = a->gameObject()->AddComponent<EventRecorder>();
+    PlayableGraph* g = PlayableGraph::Create("Steps");
+    auto* walk = g->CreateClipPlayable(m->FindClip("Walk"));
+    walk->SetDuration(1e9);  // a looping clip plays on
+    auto* mixer = g->CreateLayerMixer(2);
+    g->Connect(walk, mixer, 1);
+    mixer->SetInputWeight(1, 0.5f);
+    g->SetOutput(a, mixer);
+    g->Play();
+    Step(100, 0.02);  // two loops of the walk: two steps of each foot
+    ASSERT_EQ(rec->calls.size(), 4u);
+    for (const auto& c : rec->calls) EXPECT_FLOAT_EQ(c.weight, 0.5f);
+    EXPECT_EQ(rec->calls[0].name, "L");
+    EXPECT_EQ(rec->calls[1].name, "R");
+}
+
 TEST_F(AnimationTest, ClipNodeKeepsItsTimeSpeedAndDuration) {
     ModelAsset* m = Humanoid();
     Animator* a = Hero(nullptr);

@@ -78,12 +78,35 @@ TEST_F(SkinnedDrawing, BindPoseAndMidWalkMatchGoldenAndBoundsFollowThePose) {
     EXPECT_GT(walking.size().z, 0.3f);
 }
 
-TEST_F(SkinnedDrawing, SkinOutsideTheViewIsCulled) {
+TEST_F(SkinnedDrawing, SkinOutsideTheViewIsCulledAndSoIsItsAnimator) {
+    auto controller = MakeObject<AnimatorController>();
+    AnimatorLayerDesc base;
+    base.name = "Base";
+    AnimatorStateDesc walk;
+    walk.name = "Walk";
+    walk.clip = "models/humanoid.model.json#Walk";
+    base.states = {walk};
+    controller->layers = {base};
+    auto* animator = hero->AddComponent<Animator>();
+    animator->avatar = model;
+    animator->controller = controller.get();
+    animator->cullingMode = AnimatorCullingMode::CullCompletely;
+    Draw();  // not seen yet when it first evaluates: it starts once drawn
+    Draw();
+    float seen = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_GT(seen, 0.0f);
     hero->transform()->SetPosition({0, 0, 50});  // behind the camera
+    Draw();  // drawn once more from where it was seen, then left out
     Draw();
     EXPECT_EQ(Graphics::lastFrameStats().renderersDrawn, 0);
     EXPECT_EQ(Graphics::lastFrameStats().renderersCulled, 1);
     EXPECT_FALSE(renderer->isVisible());
+    float culled = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    Draw();
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, culled);  // not animated while unseen
+    animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    Draw();
+    EXPECT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, culled);
 }
 
 }  // namespace
