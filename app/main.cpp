@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--frames", play.frames, "frames to step for --screenshot")->check(CLI::PositiveNumber);
     playCmd->add_flag("--mouse-as-touch", play.mouseAsTouch, "the left mouse button also acts as a finger");
     playCmd->add_option("--cloud-dir", play.cloudDir, "folder of the cloud save (default: beside the data folder)");
+    playCmd->add_option("--seed", play.seed, "seed of the random source");
+    playCmd->add_flag("--state-hash", play.stateHash, "log a hash of every transform and variable when the run ends");
 
     busdefense::RunOptions run;
     auto* runCmd = app.add_subcommand("run", "load one scene file and step it a number of frames");

@@ -17,6 +17,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/simulated_input.h"
 #include "game/host/game_host.h"
+#include "game/host/state_hash.h"
 
 namespace busdefense {
 
@@ -51,6 +52,12 @@ GameHostOptions HostOptions(const std::optional<std::string>& assetsDir, const s
     if (dataDir) host.dataDir = *dataDir;
     if (cloudDir) host.cloudDir = *cloudDir;
     return host;
+}
+
+std::string StateHashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 }  // namespace
@@ -112,6 +119,7 @@ int Play(const PlayOptions& options) {
     if (options.autoplay) bot.emplace(windowed ? nullptr : &simulated);
 
     GameHostOptions wiring = HostOptions(options.assetsDir, options.dataDir, options.cloudDir);
+    wiring.seed = options.seed;
     if (!windowed) wiring.input = &simulated;
     wiring.beforeInput = [&bot] {
         if (bot) bot->Frame();
@@ -161,6 +169,8 @@ int Play(const PlayOptions& options) {
             status = bot->exitCode();
         }
     }
+    if (options.stateHash)
+        Debug::Log(Format("state hash {0} after {1} frames", StateHashText(StateHash(engine)), Time::frameCount()));
     engine.Quit();
     return status;
 }

@@ -32,6 +32,8 @@ struct PlayOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> cloudDir;
+    std::optional<int> seed;  // unset: the random source keeps its default state
+    bool stateHash = false;   // log a fingerprint of every transform and variable at the end
 };
 
 int RunScene(const RunOptions& options);
