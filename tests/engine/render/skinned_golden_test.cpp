@@ -43,7 +43,24 @@ protected:
         renderer->sharedMaterial = skin.get();
     }
 
+    // The hero plays the walk.
+    Animator* Walk() {
+        controller = MakeObject<AnimatorController>();
+        AnimatorLayerDesc base;
+        base.name = "Base";
+        AnimatorStateDesc walk;
+        walk.name = "Walk";
+        walk.clip = "models/humanoid.model.json#Walk";
+        base.states = {walk};
+        controller->layers = {base};
+        auto* animator = hero->AddComponent<Animator>();
+        animator->avatar = model;
+        animator->controller = controller.get();
+        return animator;
+    }
+
     ModelAsset* model = nullptr;
+    ObjectPtr<AnimatorController> controller;
     ObjectPtr<Material> skin;
     GameObject* hero = nullptr;
     SkinnedMeshRenderer* renderer = nullptr;
@@ -58,17 +75,7 @@ TEST_F(SkinnedDrawing, BindPoseAndMidWalkMatchGoldenAndBoundsFollowThePose) {
     ExpectMatchesGolden(bindFrame, "humanoid_bind");
     Bounds bind = renderer->bounds();
 
-    auto controller = MakeObject<AnimatorController>();
-    AnimatorLayerDesc base;
-    base.name = "Base";
-    AnimatorStateDesc walk;
-    walk.name = "Walk";
-    walk.clip = "models/humanoid.model.json#Walk";
-    base.states = {walk};
-    controller->layers = {base};
-    auto* animator = hero->AddComponent<Animator>();
-    animator->avatar = model;
-    animator->controller = controller.get();
+    Walk();
     for (int i = 0; i < 12; ++i) engine.Step(0.02);
     Frame walkFrame = Draw();  // 0.26 s into the walk: legs and arms apart
     ExpectMatchesGolden(walkFrame, "humanoid_walk");
@@ -79,17 +86,7 @@ TEST_F(SkinnedDrawing, BindPoseAndMidWalkMatchGoldenAndBoundsFollowThePose) {
 }
 
 TEST_F(SkinnedDrawing, SkinOutsideTheViewIsCulledAndSoIsItsAnimator) {
-    auto controller = MakeObject<AnimatorController>();
-    AnimatorLayerDesc base;
-    base.name = "Base";
-    AnimatorStateDesc walk;
-    walk.name = "Walk";
-    walk.clip = "models/humanoid.model.json#Walk";
-    base.states = {walk};
-    controller->layers = {base};
-    auto* animator = hero->AddComponent<Animator>();
-    animator->avatar = model;
-    animator->controller = controller.get();
+    Animator* animator = Walk();
     animator->cullingMode = AnimatorCullingMode::CullCompletely;
     Draw();  // not seen yet when it first evaluates: it starts once drawn
     Draw();
