@@ -264,7 +264,8 @@ void Animator::ApplyPose() {
         Transform* t = b[i].Get();
         if (!t) continue;
         const BonePose& p = pose_[i];
-        t->SetLocalPosition(p.position);
+        // Most bones keep their length: an unchanged offset needs no write.
+        if (t->localPosition() != p.position) t->SetLocalPosition(p.position);
         t->SetLocalRotation(p.rotation);
         if (t->localScale() != p.scale) t->SetLocalScale(p.scale);
     }

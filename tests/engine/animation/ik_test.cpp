@@ -95,6 +95,28 @@ TEST_F(IKTest, UnreachableGoalStraightensTheLegWithoutNaN) {
     EXPECT_TRUE(Finite(foot->position()) && Finite(knee->position()));
 }
 
+TEST_F(IKTest, HintTurnsTheKneeTowardItAndKeepsTheGoal) {
+    Animator* a = Crouched();
+    Step(1);
+    Transform* foot = a->GetBoneTransform(HumanBodyBones::LeftFoot);
+    Transform* knee = a->GetBoneTransform(HumanBodyBones::LeftLowerLeg);
+    Transform* hip = a->GetBoneTransform(HumanBodyBones::LeftUpperLeg);
+    Vector3 goal = foot->position() - Vector3(0, 0.1f, 0);
+    Vector3 hint = hip->position() + Vector3(-1, 0, 0);  // out to the figure's left
+    probe->pass = [&](Animator& an, int) {
+        an.SetIKPosition(AvatarIKGoal::LeftFoot, goal);
+        an.SetIKPositionWeight(AvatarIKGoal::LeftFoot, 1);
+        an.SetIKHintPosition(AvatarIKGoal::LeftFoot, hint);
+        an.SetIKHintPositionWeight(AvatarIKGoal::LeftFoot, 1);
+    };
+    Step(1);
+    EXPECT_LT((foot->position() - goal).magnitude(), 0.001f);
+    // The knee now points out to the side of the line from the hip to the foot.
+    Vector3 line = (foot->position() - hip->position()).normalized();
+    Vector3 out = (knee->position() - hip->position()) - line * Vector3::Dot(knee->position() - hip->position(), line);
+    EXPECT_LT(Vector3::Angle(out, Vector3(-1, 0, 0)), 10.0f);
+}
+
 TEST_F(IKTest, LookAtTurnsTheHeadOntoThePoint) {
     Animator* a = Crouched();
     Vector3 target;
