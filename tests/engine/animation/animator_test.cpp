@@ -203,6 +203,13 @@ TEST_F(AnimationTest, CrossFadeAndPlayByStateName) {
     Step(1);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f + 0.02f / 2.0f, 1e-4f);
+    // Speed scales the animator's time; a disabled animator stands still.
+    a->speed = 2;
+    Step(1);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f + 3 * 0.02f / 2.0f, 1e-4f);
+    a->SetEnabled(false);
+    Step(3);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f + 3 * 0.02f / 2.0f, 1e-4f);
     std::vector<std::string> warnings;
     int sink = Debug::AddSink([&](const LogEntry& e) { warnings.push_back(e.message); });
     a->Play("Nope");
