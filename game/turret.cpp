@@ -3,6 +3,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
+#include "framework/audio/audio_manager.h"
 #include "game/turret_aim.h"
 #include "game/wave_spawner2.h"
 
@@ -35,7 +36,14 @@ void Turret::LateUpdate() {
 }
 
 void Turret::Shoot() {
-    if (engine::AudioSource* sound = audioSource.Get()) sound->Play();
+    // The shot plays on the audio manager's 3D ring, so the player's sound volume applies; the
+    // turret's own source says which clip and how it sounds.
+    engine::AudioSource* sound = audioSource.Get();
+    if (sound && sound->clip) {
+        if (auto* audio = Orvane::Core::AudioManager::Instance())
+            audio->PlaySound3D(sound->clip.Get(), 0, transform()->position(), sound->spatialBlend, sound->pitch,
+                               sound->volume, sound->outputAudioMixerGroup.Get());
+    }
     if (engine::GameObject* fire = FirePoint.Get()) fire->SetActive(true);
 }
 

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer_group.h"
@@ -85,9 +87,36 @@ public:
 
 // Plays nothing, but moves every voice along the game clock as a device would (pitch-scaled,
 // looping or ending), so that time, isPlaying and finished sounds behave the same without one.
+//
+// Capturing, it runs the software mixer a device would run, on the game clock: each Update
+// mixes deltaTime's worth of frames and appends them to a buffer that tools and tests read.
+//   engine::NullAudioBackend capture;
+//   capture.StartCapture(48000, 2);
+//   engine::AudioSystem::SetBackend(&capture);   ... captured() holds the mixed output
 class NullAudioBackend final : public IAudioBackend {
 public:
+    NullAudioBackend();
+    ~NullAudioBackend() override;
+    NullAudioBackend(const NullAudioBackend&) = delete;
+    NullAudioBackend& operator=(const NullAudioBackend&) = delete;
+
     void Update(std::span<AudioVoice* const> voices, const AudioListenerState& listener, double deltaTime) override;
+    void Release(uint64_t voiceId) override;
+
+    // From the next Update on, mixes into the buffer (interleaved, `channels` per frame).
+    void StartCapture(int frequency, int channels);
+    bool capturing() const noexcept;
+    int frequency() const noexcept;
+    int channels() const noexcept;
+    // Everything mixed since the capture started or was last cleared.
+    const std::vector<float>& captured() const noexcept;
+    // Frames that the last Update added (at the end of captured()).
+    std::span<const float> lastBuffer() const noexcept;
+    void ClearCaptured();
+
+private:
+    struct Capture;
+    std::unique_ptr<Capture> capture_;
 };
 
 }  // namespace engine

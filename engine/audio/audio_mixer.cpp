@@ -71,7 +71,59 @@ double Wrap(double position, double frames) {
     return position >= frames ? 0 : position;  // fmod of a hair below 0 can round up to `frames`
 }
 
-void MixVoice(MixerVoice& v, const VoiceGains& gains, float* out, int outFrames, int channels, int frequency) {
+// Second-order low-pass (Butterworth, Q = 1/sqrt 2) over one channel of a voice's buffer, in
+// place; the filter's memory goes on from buffer to buffer.
+void LowPass(MixerVoice& v, float* buffer, int outFrames, int channels, int frequency) {
+    const float cutoff = std::clamp(v.lowpassCutoff, 10.0f, 0.45f * static_cast<float>(frequency));
+    const double w0 = 2.0 * 3.14159265358979323846 * cutoff / frequency;
+    const double alpha = std::sin(w0) / (2.0 * 0.70710678118654752);
+    const double cosw = std::cos(w0);
+    const double a0 = 1 + alpha;
+    const auto b0 = static_cast<float>((1 - cosw) / 2 / a0), b1 = static_cast<float>((1 - cosw) / a0);
+    const auto a1 = static_cast<float>(-2 * cosw / a0), a2 = static_cast<float>((1 - alpha) / a0);
+    for (int c = 0; c < channels; ++c) {
+        float z1 = v.filterZ1[c], z2 = v.filterZ2[c];
+        for (int f = 0; f < outFrames; ++f) {
+            float& x = buffer[static_cast<ptrdiff_t>(f) * channels + c];
+            const float y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b0 * x - a2 * y;
+            x = y;
+        }
+        // A denormal or broken state must not linger in the filter's memory.
+        v.filterZ1[c] = std::isfinite(z1) && std::abs(z1) > 1e-20f ? z1 : 0.0f;
+        v.filterZ2[c] = std::isfinite(z2) && std::abs(z2) > 1e-20f ? z2 : 0.0f;
+    }
+}
+
+bool Filtered(const MixerVoice& v, int frequency) {
+    return v.lowpassCutoff > 0 && v.lowpassCutoff < LOWPASS_OPEN && v.lowpassCutoff < 0.45f * static_cast<float>(frequency);
+}
+
+void MixVoice(MixerVoice& v, const VoiceGains& gains, float* mixOut, int outFrames, int channels, int frequency) {
+    // A filtered voice is mixed on its own first, then filtered and added.
+    const bool filtered = Filtered(v, frequency);
+    if (filtered != v.filtering) {
+        v.filterZ1.fill(0);
+        v.filterZ2.fill(0);
+        v.filtering = filtered;
+    }
+    thread_local std::vector<float> scratch;
+    float* out = mixOut;
+    if (filtered) {
+        scratch.assign(static_cast<size_t>(outFrames) * static_cast<size_t>(channels), 0.0f);
+        out = scratch.data();
+    }
+    // The gains ramp from where the last buffer ended to this buffer's, frame by frame.
+    std::array<float, MAX_OUTPUT_CHANNELS> gain = v.hasGains ? v.lastGains : gains.channel;
+    std::array<float, MAX_OUTPUT_CHANNELS> gainStep{};
+    for (int c = 0; c < channels; ++c) gainStep[c] = (gains.channel[c] - gain[c]) / static_cast<float>(outFrames);
+    const bool ramping = std::any_of(gainStep.begin(), gainStep.begin() + channels, [](float s) { return s != 0; });
+    auto nextGain = [&] {
+        if (ramping)
+            for (int c = 0; c < channels; ++c) gain[c] += gainStep[c];
+    };
+
     const std::vector<float>& data = *v.samples;
     const int clipChannels = v.channels;
     const int64_t frames = static_cast<int64_t>(data.size()) / clipChannels;
@@ -94,14 +146,15 @@ void MixVoice(MixerVoice& v, const VoiceGains& gains, float* out, int outFrames,
         return data.data() + i * clipChannels;
     };
     auto emit = [&](const float* a, const float* b, float t, float* o) {
+        nextGain();  // the buffer's last frame is at the new gains
         if (foldDown) {
             float sum = 0;
             for (int c = 0; c < clipChannels; ++c) sum += a[c] * (1 - t) + b[c] * t;
-            o[0] += sum / static_cast<float>(clipChannels) * gains.channel[0];
+            o[0] += sum / static_cast<float>(clipChannels) * gain[0];
         } else {
             for (int c = 0; c < channels; ++c) {
                 const int s = source[c];
-                o[c] += (a[s] * (1 - t) + b[s] * t) * gains.channel[c];
+                o[c] += (a[s] * (1 - t) + b[s] * t) * gain[c];
             }
         }
     };
@@ -136,6 +189,12 @@ void MixVoice(MixerVoice& v, const VoiceGains& gains, float* out, int outFrames,
         pos = 0;
     }
     v.position = pos;
+    v.lastGains = gains.channel;
+    v.hasGains = true;
+    if (filtered) {
+        LowPass(v, out, outFrames, channels, frequency);
+        for (size_t i = 0; i < scratch.size(); ++i) mixOut[i] += scratch[i];
+    }
 }
 
 // An unheard voice (far away, muted) still moves on, so that it is where it should be once heard.
@@ -168,7 +227,15 @@ float AudioDistanceGain(float distance, float minDistance, float maxDistance, Au
 void MixAudio(std::span<MixerVoice> voices, const AudioListenerState& listener, std::span<float> output, int channels,
               int frequency) {
     std::fill(output.begin(), output.end(), 0.0f);
-    if (channels <= 0 || channels > MAX_OUTPUT_CHANNELS || frequency <= 0 || listener.paused) return;
+    if (channels <= 0 || channels > MAX_OUTPUT_CHANNELS || frequency <= 0) return;
+    if (listener.paused) {
+        // Resuming then ramps in from silence instead of starting at full level.
+        for (MixerVoice& v : voices) {
+            v.lastGains.fill(0);
+            v.hasGains = true;
+        }
+        return;
+    }
     const int outFrames = static_cast<int>(output.size() / static_cast<size_t>(channels));
     for (MixerVoice& v : voices) {
         if (!v.playing || v.paused) continue;
@@ -179,8 +246,16 @@ void MixAudio(std::span<MixerVoice> voices, const AudioListenerState& listener, 
             continue;
         }
         const VoiceGains gains = GainsOf(v, listener, channels);
-        if (gains.audible) MixVoice(v, gains, output.data(), outFrames, channels, frequency);
-        else Advance(v, outFrames, frequency);
+        // A voice that just went quiet still ramps down over this buffer.
+        const bool fading = v.hasGains && std::any_of(v.lastGains.begin(), v.lastGains.begin() + channels,
+                                                      [](float g) { return g != 0; });
+        if ((gains.audible || fading) && outFrames > 0) {
+            MixVoice(v, gains, output.data(), outFrames, channels, frequency);
+        } else {
+            Advance(v, outFrames, frequency);
+            v.lastGains.fill(0);
+            v.hasGains = true;
+        }
     }
     for (float& s : output) s = s > 1 ? 1.0f : (s >= -1 ? s : (s < -1 ? -1.0f : 0.0f));
 }
@@ -208,6 +283,7 @@ void CopyToMixerVoice(const AudioVoice& voice, MixerVoice& into, bool fresh) {
     into.maxDistance = voice.maxDistance;
     into.rolloffMode = voice.rolloffMode;
     into.worldPosition = voice.position;
+    into.lowpassCutoff = group ? group->EffectiveLowpassCutoff() : 0.0f;
 }
 
 }  // namespace engine

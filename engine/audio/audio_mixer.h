@@ -2,6 +2,7 @@
 // engine object and no device, so a device thread can run it on copies the game hands over.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -34,7 +35,22 @@ struct MixerVoice {
     float maxDistance = 500;
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     Vector3 worldPosition;
+    // Low-pass cutoff in Hz of the voice's mixer groups; 0 (or anything from LOWPASS_OPEN up)
+    // leaves the sound unfiltered.
+    float lowpassCutoff = 0;
+
+    // Mixer state carried from one buffer to the next: the per-channel gains the last buffer
+    // ended on (a change of volume or pan ramps from them across the next buffer, so it never
+    // clicks) and the low-pass filter's memory.
+    std::array<float, 8> lastGains{};
+    bool hasGains = false;
+    std::array<float, 8> filterZ1{};
+    std::array<float, 8> filterZ2{};
+    bool filtering = false;
 };
+
+// A cutoff from here up (or 0) means no filtering.
+constexpr float LOWPASS_OPEN = 22000.0f;
 
 // Gain of a 3D sound `distance` away: 1 up to minDistance, 0 from maxDistance on.
 float AudioDistanceGain(float distance, float minDistance, float maxDistance, AudioRolloffMode mode);
@@ -42,7 +58,8 @@ float AudioDistanceGain(float distance, float minDistance, float maxDistance, Au
 // Overwrites `output` (interleaved, `channels` per frame at `frequency` frames per second) with
 // the mix of `voices`, and moves each voice on by what was heard of it: pitch resamples by linear
 // interpolation, clips that loop wrap, the others stop at their end. Every sample is clamped to
-// [-1, 1]. While the listener is paused the output is silent and nothing moves. Spatial voices are
+// [-1, 1]. A change of a voice's gains since the last buffer ramps across this one. While the
+// listener is paused the output is silent and nothing moves. Spatial voices are
 // placed against the listener (silent when there is none) and panned by where they are, on the
 // first two channels. Clip channels map straight to output channels; mono is spread to all and
 // everything folds down to one output channel.

@@ -153,8 +153,20 @@ void AudioWorld::PruneStopped(IAudioBackend& backend) {
     });
 }
 
+void AudioWorld::StartTransition(MixerTransition transition) {
+    CancelTransition(transition.key);
+    transitions_.push_back(std::move(transition));
+}
+
+void AudioWorld::CancelTransition(const Ref<Object>& key) {
+    std::erase_if(transitions_, [&](const MixerTransition& t) { return !t.key || t.key == key; });
+}
+
 void AudioWorld::Step() {
     IAudioBackend& backend = AudioSystem::backend();
+    // The mixer moves before the voices copy their groups' levels.
+    const double unscaled = engine_.time().unscaledDeltaTime;
+    std::erase_if(transitions_, [&](MixerTransition& t) { return !t.key || !StepTransition(t, unscaled); });
     for (const auto& v : voices_)
         if (v->playing) Sync(*v);
     PruneStopped(backend);

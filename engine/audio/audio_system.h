@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_mixer_asset.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -57,6 +58,10 @@ public:
     AudioListenerState ListenerState() const;
 
     void Step();
+    // A snapshot transition, stepped on the unscaled clock at the start of each frame; it
+    // replaces the one running under the same key.
+    void StartTransition(MixerTransition transition);
+    void CancelTransition(const Ref<Object>& key);
     // Tells the back end to drop every voice and marks them to be picked up again.
     void HandOver(IAudioBackend& from);
 
@@ -73,6 +78,7 @@ private:
     std::vector<std::shared_ptr<SourceVoice>> voices_;
     std::vector<AudioVoice*> handed_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<MixerTransition> transitions_;
 };
 
 }  // namespace audio_detail

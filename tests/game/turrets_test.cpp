@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/math/mathf.h"
+#include "framework/audio/audio_manager.h"
 #include "game/bullet.h"
 #include "game/turret.h"
 #include "game/turret_anim.h"
@@ -112,8 +113,14 @@ TEST_F(TurretTest, AtFireRateTwoTheFirstShotComesWithTheTargetAndTheNextHalfASec
         }
         if (fire->activeSelf()) {
             turretShots.push_back(frame);
-            EXPECT_TRUE(turret->audioSource->isPlaying());
-            EXPECT_EQ(turret->audioSource->time(), 0.0f) << "the sound starts with the shot";
+            // The shot plays on the audio manager's 3D ring, at the turret.
+            auto* audio = Orvane::Core::AudioManager::Instance();
+            const Orvane::Core::AudioBuffer& shot = audio->sound3DSources[static_cast<size_t>(audio->sound3DIndex)];
+            EXPECT_EQ(shot.GetAudioClip(), clip.get());
+            EXPECT_TRUE(shot.audio->isPlaying());
+            EXPECT_EQ(shot.audio->time(), 0.0f) << "the sound starts with the shot";
+            EXPECT_EQ(shot.audio->transform()->position(), turret->transform()->position());
+            EXPECT_FALSE(turret->audioSource->isPlaying());
             fire->SetActive(false);
         }
         if (Bullets().size() > bullets) animShots.push_back(frame);
