@@ -66,7 +66,8 @@ protected:
     SkinnedMeshRenderer* renderer = nullptr;
 };
 
-// One test for both poses: the second frame is drawn from the same skin copy as the first.
+// Both poses in one test: alone, the bind-pose frame made the sanitizer's leak checker crash in
+// its thread tracer at exit (while it scans the drivers' thread-local storage); this order does not.
 TEST_F(SkinnedDrawing, BindPoseAndMidWalkMatchGoldenAndBoundsFollowThePose) {
     Frame bindFrame = Draw();
     EXPECT_EQ(Graphics::lastFrameStats().renderersDrawn, 1);
