@@ -286,9 +286,17 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
     }
 }
 
+namespace {
+// "type" and "id" name a component's or asset's own type and id in its JSON: fields of those
+// names are written with a trailing underscore.
+std::string MemberNameOf(const std::string& field) {
+    return field == "type" || field == "id" ? field + "_" : field;
+}
+}  // namespace
+
 Json WriteObjectFields(Object& obj, RefResolver& refs) {
     Json j = Json::object();
-    for (const FieldSlot& f : CollectFields(obj)) j[f.name] = WriteValue(*f.type, f.ptr, refs);
+    for (const FieldSlot& f : CollectFields(obj)) j[MemberNameOf(f.name)] = WriteValue(*f.type, f.ptr, refs);
     return j;
 }
 
@@ -302,7 +310,7 @@ void ReadObjectFields(Object& obj, const Json& j, const ReadOptions& options, co
         if (skipped) continue;
         const FieldSlot* slot = nullptr;
         for (const FieldSlot& f : fields)
-            if (it.key() == f.name) { slot = &f; break; }
+            if (it.key() == MemberNameOf(f.name)) { slot = &f; break; }
         if (!slot) {
             if (options.rejectUnknownFields) Fail(it.key(), "unknown field of " + obj.GetType().Name());
             continue;

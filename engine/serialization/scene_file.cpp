@@ -120,6 +120,36 @@ struct Pending {
     std::string where;
 };
 
+// The component that an entry {"type": T, "id": n, "enabled": b} names, made on `go` (a
+// Transform entry, where allowed, is the object's own transform), with its id registered and
+// its enabled state set. Errors start with `label` ("component T", "inline component T").
+Component* CreateComponent(GameObject& go, const Json& entry, const std::string& typeName, const std::string& label,
+                           bool transformAllowed, FileRefs& refs) {
+    std::string terr;
+    const TypeInfo* type = TypeRegistry::Find(typeName, &terr);
+    if (!type) throw SerializationError(label + ": " + terr);
+    Component* comp = nullptr;
+    if (transformAllowed && type->IsA(Transform::StaticType())) {
+        comp = go.transform();
+    } else {
+        if (!type->IsComponent() || type->IsAbstract() || type->IsA(Transform::StaticType()))
+            throw SerializationError(label + ": " + type->FullName() + " is not a component that can be created");
+        comp = go.AddComponent(*type);
+        if (!comp) throw SerializationError(label + ": could not be added");
+    }
+    if (entry.contains("id")) {
+        int id = ReadId(entry["id"], (label + ": field 'id'").c_str());
+        if (!refs.byId.emplace(id, comp).second) throw SerializationError(label + ": duplicate id " + std::to_string(id));
+    }
+    if (entry.contains("enabled")) {
+        auto* b = dynamic_cast<Behaviour*>(comp);
+        if (!entry["enabled"].is_boolean() || !b)
+            throw SerializationError(label + ": field 'enabled': expected true or false on a behaviour");
+        b->SetEnabled(entry["enabled"].get<bool>());
+    }
+    return comp;
+}
+
 }  // namespace
 
 std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene) {
@@ -203,29 +233,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                             throw SerializationError(cwhere + ": a component needs a \"type\"");
                         std::string typeName = cj["type"].get<std::string>();
                         cwhere = "component " + typeName;
-                        std::string terr;
-                        const TypeInfo* type = TypeRegistry::Find(typeName, &terr);
-                        if (!type) throw SerializationError(cwhere + ": " + terr);
-                        Component* comp = nullptr;
-                        if (type->IsA(Transform::StaticType())) {
-                            comp = go->transform();
-                        } else {
-                            if (!type->IsComponent() || type->IsAbstract())
-                                throw SerializationError(cwhere + ": " + type->FullName() + " is not a component that can be created");
-                            comp = go->AddComponent(*type);
-                            if (!comp) throw SerializationError(cwhere + ": could not be added");
-                        }
-                        if (cj.contains("id")) {
-                            int id = ReadId(cj["id"], (cwhere + ": field 'id'").c_str());
-                            if (!refs.byId.emplace(id, comp).second)
-                                throw SerializationError(cwhere + ": duplicate id " + std::to_string(id));
-                        }
-                        if (cj.contains("enabled")) {
-                            auto* b = dynamic_cast<Behaviour*>(comp);
-                            if (!cj["enabled"].is_boolean() || !b)
-                                throw SerializationError(cwhere + ": field 'enabled': expected true or false on a behaviour");
-                            b->SetEnabled(cj["enabled"].get<bool>());
-                        }
+                        Component* comp = CreateComponent(*go, cj, typeName, cwhere, true, refs);
                         pending.push_back({comp, &cj, where + ": " + cwhere});
                     }
                 }
@@ -261,23 +269,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
         options.refs = &refs;
         std::function<Component*(const Json&)> makeInline = [&](const Json& j) -> Component* {
             std::string typeName = j["type"].is_string() ? j["type"].get<std::string>() : "";
-            std::string terr;
-            const TypeInfo* type = TypeRegistry::Find(typeName, &terr);
-            if (!type) throw SerializationError("inline component: " + terr);
-            if (!type->IsComponent() || type->IsAbstract() || type->IsA(Transform::StaticType()))
-                throw SerializationError("inline component: " + typeName + " is not a component that can be created");
-            GameObject* owner = refs.owner;
-            Component* comp = owner->AddComponent(*type);
-            if (!comp) throw SerializationError("inline component " + typeName + " could not be added");
-            if (j.contains("id")) {
-                int id = ReadId(j["id"], "inline component id");
-                if (!refs.byId.emplace(id, comp).second) throw SerializationError("duplicate id " + std::to_string(id));
-            }
-            if (j.contains("enabled")) {
-                auto* b = dynamic_cast<Behaviour*>(comp);
-                if (!j["enabled"].is_boolean() || !b) throw SerializationError("inline " + typeName + ": 'enabled' must be a boolean");
-                b->SetEnabled(j["enabled"].get<bool>());
-            }
+            Component* comp = CreateComponent(*refs.owner, j, typeName, "inline component " + typeName, false, refs);
             try {
                 ReadObjectFields(*comp, j, options, {"type", "id", "enabled"});
             } catch (const SerializationError& e) {

@@ -123,6 +123,34 @@ TEST_F(SceneFileTest, WritingBackGivesTheSameDocumentAgain) {
     EXPECT_EQ(first["objects"][0]["components"].size(), 3u);  // the inline Step became a component
 }
 
+// A component with fields named like the members that carry a component's type and id.
+class Kinded : public Behaviour {
+    ENGINE_OBJECT(Kinded, Behaviour)
+public:
+    int type = 0;
+    int id = 0;
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("type", type);
+        v("id", id);
+    }
+};
+ENGINE_DEFINE_TYPE(Kinded, "Tests.Kinded") {}
+
+TEST_F(SceneFileTest, FieldsNamedTypeOrIdTakeATrailingUnderscore) {
+    Write("scenes/Kinds.scene.json", R"({"format": "busdefense-scene/1", "objects": [
+        {"id": 1, "name": "K", "components": [{"type": "Tests.Kinded", "id": 2, "type_": 3, "id_": 9}]}]})");
+    Json written = LoadAndWrite("scenes/Kinds.scene.json");
+    auto* kinded = GameObject::Find("K")->GetComponent<Kinded>();
+    ASSERT_NE(kinded, nullptr);
+    EXPECT_EQ(kinded->type, 3);
+    EXPECT_EQ(kinded->id, 9);
+    const Json& component = written["objects"][0]["components"][0];
+    EXPECT_EQ(component["type"], "Tests.Kinded");
+    EXPECT_EQ(component["type_"], 3);
+    EXPECT_EQ(component["id_"], 9);
+}
+
 const char* TEMPLATE = R"({
   "format": "busdefense-scene/1",
   "objects": [
@@ -186,6 +214,17 @@ TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
          {"Malformed.scene.json:2:"}},
         {"BadParent", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":1}]})",
          {"BadParent.scene.json", "object 'A'", "parent", "cycle"}},
+        // Listed and inline components are made the same way and name themselves in errors.
+        {"DuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Step","id":2},{"type":"Tests.Holder","id":2}]}]})",
+         {"DuplicateId.scene.json", "object 'A'", "component Tests.Holder: duplicate id 2"}},
+        {"EnabledTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Transform","enabled":false}]}]})",
+         {"EnabledTransform.scene.json", "component Transform: field 'enabled'"}},
+        {"InlineUnknown", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"NoSuch"}]}]}]})",
+         {"InlineUnknown.scene.json", "object 'A'", "inline component NoSuch: unknown type \"NoSuch\""}},
+        {"InlineTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Transform"}]}]}]})",
+         {"InlineTransform.scene.json", "inline component Transform", "is not a component that can be created"}},
+        {"InlineDuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Step","id":1}]}]}]})",
+         {"InlineDuplicateId.scene.json", "inline component Step: duplicate id 1"}},
     };
     for (const Case& c : cases) {
         Write(std::string("scenes/") + c.name + ".scene.json", c.text);
