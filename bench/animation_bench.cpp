@@ -64,7 +64,8 @@ struct Crowd {
 
     // ik: 0 none, 1 both feet, 2 both feet and look-at (head and body).
     explicit Crowd(int count, float spacing, int ik = 2) {
-        model = dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
+        model = dynamic_cast<ModelAsset*>(
+            AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
         if (!model) return;
         mask = MakeObject<AvatarMask>();
         mask->bones = {"RightShoulder"};
@@ -97,8 +98,8 @@ struct Crowd {
         while (side * side < count) ++side;
         for (int i = 0; i < count; ++i) {
             GameObject* go = GameObject::Create("Humanoid");
-            go->transform()->SetPosition({(static_cast<float>(i % side) - side * 0.5f) * spacing, 0,
-                                          static_cast<float>(i / side) * spacing});
+            go->transform()->SetPosition(
+                {(static_cast<float>(i % side) - side * 0.5f) * spacing, 0, static_cast<float>(i / side) * spacing});
             auto* r = go->AddComponent<SkinnedMeshRenderer>();
             r->model = model;
             r->sharedMaterial = material.get();
@@ -157,10 +158,9 @@ void BM_AnimateHumanoids(benchmark::State& state) {
         benchmark::DoNotOptimize(crowd.upload.data());
     }
     state.counters["characters"] = static_cast<double>(crowd.animators.size());
-    state.counters["per_character_us"] = benchmark::Counter(static_cast<double>(crowd.animators.size()),
-                                                            benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert,
-                                                            benchmark::Counter::kIs1000);
+    state.counters["per_character_us"] = benchmark::Counter(
+        static_cast<double>(crowd.animators.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 // Second argument: 0 no IK, 1 foot IK, 2 foot IK and look-at.
 BENCHMARK(BM_AnimateHumanoids)->Args({500, 0})->Args({500, 1})->Args({500, 2})->Unit(benchmark::kMillisecond);

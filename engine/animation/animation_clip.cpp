@@ -94,7 +94,7 @@ bool AnimationClip::SampleChannel(const BoneChannel& c, float time, float out[4]
             break;
         case KeyInterpolation::CubicSpline: {
             const float* outTangent = a + width;  // key i's out-tangent follows its value
-            const float* inTangent = b - width;   // key i+1's in-tangent precedes its value
+            const float* inTangent = b - width;  // key i+1's in-tangent precedes its value
             float u2 = u * u, u3 = u2 * u;
             float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
             for (int k = 0; k < width; ++k)

@@ -77,8 +77,7 @@ private:
     mutable std::vector<int> binding_;
 };
 
-template <class F>
-void AnimationClip::EventsBetween(double from, double to, F&& fire) const {
+template <class F> void AnimationClip::EventsBetween(double from, double to, F&& fire) const {
     if (events.empty() || !(to > from)) return;
     double len = length;
     if (!loop || len <= 0) {

@@ -60,19 +60,38 @@ void Animator::ForEachController(const std::function<void(ControllerState&)>& fn
 
 namespace {
 template <class F>
-void SetParam(Animator& a, int id, const char* what, F&& set, const std::function<void(const std::function<void(ControllerState&)>&)>& each) {
+void SetParam(Animator& a, int id, const char* what, F&& set,
+              const std::function<void(const std::function<void(ControllerState&)>&)>& each) {
     bool any = false;
     each([&](ControllerState& s) { any = set(s) || any; });
-    if (!any) Debug::LogWarning(std::string("Animator.") + what + ": the controller has no such parameter (id " + std::to_string(id) + ")", &a);
+    if (!any)
+        Debug::LogWarning(
+            std::string("Animator.") + what + ": the controller has no such parameter (id " + std::to_string(id) + ")",
+            &a);
 }
 }  // namespace
 
 #define ANIMATOR_EACH [this](const std::function<void(ControllerState&)>& f) { ForEachController(f); }
-void Animator::SetFloat(int id, float v) { SetParam(*this, id, "SetFloat", [&](ControllerState& s) { return s.SetFloat(id, v); }, ANIMATOR_EACH); }
-void Animator::SetInteger(int id, int v) { SetParam(*this, id, "SetInteger", [&](ControllerState& s) { return s.SetInteger(id, v); }, ANIMATOR_EACH); }
-void Animator::SetBool(int id, bool v) { SetParam(*this, id, "SetBool", [&](ControllerState& s) { return s.SetBool(id, v); }, ANIMATOR_EACH); }
-void Animator::SetTrigger(int id) { SetParam(*this, id, "SetTrigger", [&](ControllerState& s) { return s.SetTrigger(id); }, ANIMATOR_EACH); }
-void Animator::ResetTrigger(int id) { SetParam(*this, id, "ResetTrigger", [&](ControllerState& s) { return s.ResetTrigger(id); }, ANIMATOR_EACH); }
+void Animator::SetFloat(int id, float v) {
+    SetParam(
+        *this, id, "SetFloat", [&](ControllerState& s) { return s.SetFloat(id, v); }, ANIMATOR_EACH);
+}
+void Animator::SetInteger(int id, int v) {
+    SetParam(
+        *this, id, "SetInteger", [&](ControllerState& s) { return s.SetInteger(id, v); }, ANIMATOR_EACH);
+}
+void Animator::SetBool(int id, bool v) {
+    SetParam(
+        *this, id, "SetBool", [&](ControllerState& s) { return s.SetBool(id, v); }, ANIMATOR_EACH);
+}
+void Animator::SetTrigger(int id) {
+    SetParam(
+        *this, id, "SetTrigger", [&](ControllerState& s) { return s.SetTrigger(id); }, ANIMATOR_EACH);
+}
+void Animator::ResetTrigger(int id) {
+    SetParam(
+        *this, id, "ResetTrigger", [&](ControllerState& s) { return s.ResetTrigger(id); }, ANIMATOR_EACH);
+}
 #undef ANIMATOR_EACH
 
 float Animator::GetFloat(int id) { return state().GetFloat(id); }
@@ -143,11 +162,17 @@ size_t GoalIndex(AvatarIKGoal g) { return std::min<size_t>(static_cast<size_t>(g
 }  // namespace
 
 void Animator::SetIKPosition(AvatarIKGoal g, Vector3 p) { goals_[GoalIndex(g)].position = p; }
-void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) { goals_[GoalIndex(g)].positionWeight = std::clamp(w, 0.0f, 1.0f); }
+void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) {
+    goals_[GoalIndex(g)].positionWeight = std::clamp(w, 0.0f, 1.0f);
+}
 void Animator::SetIKRotation(AvatarIKGoal g, Quaternion q) { goals_[GoalIndex(g)].rotation = q; }
-void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) { goals_[GoalIndex(g)].rotationWeight = std::clamp(w, 0.0f, 1.0f); }
+void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) {
+    goals_[GoalIndex(g)].rotationWeight = std::clamp(w, 0.0f, 1.0f);
+}
 void Animator::SetIKHintPosition(AvatarIKGoal g, Vector3 p) { goals_[GoalIndex(g)].hint = p; }
-void Animator::SetIKHintPositionWeight(AvatarIKGoal g, float w) { goals_[GoalIndex(g)].hintWeight = std::clamp(w, 0.0f, 1.0f); }
+void Animator::SetIKHintPositionWeight(AvatarIKGoal g, float w) {
+    goals_[GoalIndex(g)].hintWeight = std::clamp(w, 0.0f, 1.0f);
+}
 float Animator::GetIKPositionWeight(AvatarIKGoal g) { return goals_[GoalIndex(g)].positionWeight; }
 
 namespace {
@@ -353,17 +378,21 @@ void Animator::FireEvents() {
     };
     std::vector<Due> due;
     for (const ClipContribution& c : clips_)
-        c.clip->EventsBetween(c.fromTime, c.toTime, [&](const AnimationEvent& e) { due.push_back({&e, c.clip, c.weight, c.layer}); });
+        c.clip->EventsBetween(c.fromTime, c.toTime, [&](const AnimationEvent& e) {
+            due.push_back({&e, c.clip, c.weight, c.layer});
+        });
     for (const Due& d : due) {
         if (!gameObject() || IsDestroyed()) return;
         AnimationEventInfo info{d.event, d.clip, d.weight, d.layer};
         const AnimationEventInfo* outer = g_currentEvent;
         g_currentEvent = &info;
         try {
-            gameObject()->SendMessage(d.event->functionName, d.event->parameter, SendMessageOptions::DontRequireReceiver);
+            gameObject()->SendMessage(d.event->functionName, d.event->parameter,
+                                      SendMessageOptions::DontRequireReceiver);
             if (gameObject())
                 for (Behaviour* b : gameObject()->GetComponents<Behaviour>())
-                    if (auto* r = dynamic_cast<IAnimationEventReceiver*>(b); r && b->isActiveAndEnabled()) r->OnAnimationEvent(info);
+                    if (auto* r = dynamic_cast<IAnimationEventReceiver*>(b); r && b->isActiveAndEnabled())
+                        r->OnAnimationEvent(info);
         } catch (const std::exception& e) {
             Debug::LogException(e, this);
         }

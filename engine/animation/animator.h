@@ -121,7 +121,8 @@ public:
     Vector3 GetIKPosition(AvatarIKGoal goal);
     float GetIKPositionWeight(AvatarIKGoal goal);
     void SetLookAtPosition(Vector3 position);
-    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0, float clampWeight = 0.5f);
+    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
+                         float clampWeight = 0.5f);
 
     // Root motion of the last frame, in world space.
     Vector3 deltaPosition() const noexcept { return deltaPosition_; }

@@ -77,8 +77,8 @@ std::shared_ptr<CompiledController> Compile(const AnimatorController& src) {
                     st.parameterY = param(sd.blendTree.parameterY, sw + ".blendTree", true);
                 for (size_t ci = 0; ci < sd.blendTree.children.size(); ++ci) {
                     const BlendTreeChild& c = sd.blendTree.children[ci];
-                    st.motions.push_back({clip(c.clip, sw + ".blendTree.children[" + std::to_string(ci) + "]"), c.threshold,
-                                          c.position, c.timeScale});
+                    st.motions.push_back({clip(c.clip, sw + ".blendTree.children[" + std::to_string(ci) + "]"),
+                                          c.threshold, c.position, c.timeScale});
                 }
                 if (st.treeType == BlendTreeType::Simple1D)
                     for (size_t ci = 1; ci < st.motions.size(); ++ci)
@@ -114,8 +114,8 @@ std::shared_ptr<CompiledController> Compile(const AnimatorController& src) {
                     bool boolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
                     bool flagMode = cd.mode == AnimatorConditionMode::If || cd.mode == AnimatorConditionMode::IfNot;
                     if (boolish != flagMode)
-                        throw CompileError(cw + ": mode " + std::to_string(static_cast<int>(cd.mode)) + " does not suit parameter \"" +
-                                           cd.parameter + "\"");
+                        throw CompileError(cw + ": mode " + std::to_string(static_cast<int>(cd.mode)) +
+                                           " does not suit parameter \"" + cd.parameter + "\"");
                     t.conditions.push_back({p, cd.mode, cd.threshold});
                 }
                 if (!t.hasExitTime && t.conditions.empty())

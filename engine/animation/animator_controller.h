@@ -50,9 +50,9 @@ struct AnimatorTransition {
     std::string from;  // empty: from any state
     std::string to;
     bool hasExitTime = false;
-    float exitTime = 1.0f;   // normalized time of the source
+    float exitTime = 1.0f;  // normalized time of the source
     float duration = 0.25f;  // seconds of fade
-    float offset = 0;        // normalized start time of the destination
+    float offset = 0;  // normalized start time of the destination
     bool canTransitionToSelf = false;  // any-state transitions only
     std::vector<AnimatorCondition> conditions;
     template <class V> void Reflect(V& v) {
@@ -69,8 +69,8 @@ struct AnimatorTransition {
 
 struct BlendTreeChild {
     std::string clip;
-    float threshold = 0;    // 1D
-    Vector2 position{};     // 2D
+    float threshold = 0;  // 1D
+    Vector2 position{};  // 2D
     float timeScale = 1;
     template <class V> void Reflect(V& v) {
         v("clip", clip);
@@ -95,8 +95,8 @@ struct BlendTree {
 
 struct AnimatorStateDesc {
     std::string name;
-    std::string clip;      // a clip, or else
-    BlendTree blendTree;   // a blend tree (when it has children)
+    std::string clip;  // a clip, or else
+    BlendTree blendTree;  // a blend tree (when it has children)
     float speed = 1;
     std::string speedParameter;  // a float parameter multiplying the speed
     template <class V> void Reflect(V& v) {
@@ -186,7 +186,10 @@ public:
     // (an unknown state, parameter or clip, a layer without states).
     const CompiledController* Compiled() const;
     // Drops the compiled form after the fields were edited.
-    void Invalidate() { compiled_.reset(); failed_ = false; }
+    void Invalidate() {
+        compiled_.reset();
+        failed_ = false;
+    }
 
     // Compiles and gives the reason of a failure ("" when it compiles).
     std::string Check() const;

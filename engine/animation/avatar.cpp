@@ -5,11 +5,10 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, HUMAN_BONE_COUNT> NAMES = {
-    "Hips", "Spine", "Chest", "UpperChest", "Neck", "Head",
-    "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand",
-    "RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand",
-    "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "LeftToes",
-    "RightUpperLeg", "RightLowerLeg", "RightFoot", "RightToes",
+    "Hips",          "Spine",         "Chest",        "UpperChest",   "Neck",          "Head",
+    "LeftShoulder",  "LeftUpperArm",  "LeftLowerArm", "LeftHand",     "RightShoulder", "RightUpperArm",
+    "RightLowerArm", "RightHand",     "LeftUpperLeg", "LeftLowerLeg", "LeftFoot",      "LeftToes",
+    "RightUpperLeg", "RightLowerLeg", "RightFoot",    "RightToes",
 };
 }  // namespace
 

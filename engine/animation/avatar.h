@@ -9,11 +9,28 @@
 namespace engine {
 
 enum class HumanBodyBones : int {
-    Hips = 0, Spine, Chest, UpperChest, Neck, Head,
-    LeftShoulder, LeftUpperArm, LeftLowerArm, LeftHand,
-    RightShoulder, RightUpperArm, RightLowerArm, RightHand,
-    LeftUpperLeg, LeftLowerLeg, LeftFoot, LeftToes,
-    RightUpperLeg, RightLowerLeg, RightFoot, RightToes,
+    Hips = 0,
+    Spine,
+    Chest,
+    UpperChest,
+    Neck,
+    Head,
+    LeftShoulder,
+    LeftUpperArm,
+    LeftLowerArm,
+    LeftHand,
+    RightShoulder,
+    RightUpperArm,
+    RightLowerArm,
+    RightHand,
+    LeftUpperLeg,
+    LeftLowerLeg,
+    LeftFoot,
+    LeftToes,
+    RightUpperLeg,
+    RightLowerLeg,
+    RightFoot,
+    RightToes,
     LastBone
 };
 constexpr int HUMAN_BONE_COUNT = static_cast<int>(HumanBodyBones::LastBone);
@@ -27,7 +44,9 @@ HumanBodyBones HumanBoneFromName(std::string_view name);
 struct HumanBoneMap {
     std::array<int, HUMAN_BONE_COUNT> bones;
     HumanBoneMap() { bones.fill(-1); }
-    int operator[](HumanBodyBones b) const { return b == HumanBodyBones::LastBone ? -1 : bones[static_cast<size_t>(b)]; }
+    int operator[](HumanBodyBones b) const {
+        return b == HumanBodyBones::LastBone ? -1 : bones[static_cast<size_t>(b)];
+    }
 };
 
 }  // namespace engine

@@ -204,8 +204,12 @@ bool ControllerState::ConditionsHold(const CompiledController::Transition& t) co
             case AnimatorConditionMode::IfNot: ok = !v.b; break;
             case AnimatorConditionMode::Greater: ok = num > cond.threshold; break;
             case AnimatorConditionMode::Less: ok = num < cond.threshold; break;
-            case AnimatorConditionMode::Equals: ok = isInt ? v.i == static_cast<int>(std::lround(cond.threshold)) : num == cond.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = isInt ? v.i != static_cast<int>(std::lround(cond.threshold)) : num != cond.threshold; break;
+            case AnimatorConditionMode::Equals:
+                ok = isInt ? v.i == static_cast<int>(std::lround(cond.threshold)) : num == cond.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = isInt ? v.i != static_cast<int>(std::lround(cond.threshold)) : num != cond.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -258,7 +262,8 @@ void ControllerState::Update(float dt) {
             }
             if (!ConditionsHold(t)) continue;
             for (const auto& cond : t.conditions)
-                if (Is(c_, cond.parameter, AnimatorParameterType::Trigger)) params_[static_cast<size_t>(cond.parameter)].b = false;
+                if (Is(c_, cond.parameter, AnimatorParameterType::Trigger))
+                    params_[static_cast<size_t>(cond.parameter)].b = false;
             Start(l, t.to, t.offset, t.duration);
             break;
         }
@@ -314,7 +319,8 @@ void ControllerState::Evaluate(const Skeleton& skeleton, const HumanBoneMap* hum
         SampleRun(l.current, *cur, bind_, out, skeleton, layerPose_, layerWeight * fadeIn, layerIndex, clips);
         if (fadeIn < 1.0f) {
             if (const auto* prev = StateOf(l, l.previous, layerIndex)) {
-                SampleRun(l.previous, *prev, bind_, out, skeleton, fromPose_, layerWeight * (1 - fadeIn), layerIndex, clips);
+                SampleRun(l.previous, *prev, bind_, out, skeleton, fromPose_, layerWeight * (1 - fadeIn), layerIndex,
+                          clips);
                 BlendPose(fromPose_, layerPose_, fadeIn);
                 std::swap(fromPose_, layerPose_);
             }
@@ -382,7 +388,8 @@ AnimatorStateInfo ControllerState::CurrentStateInfo(int layer) const { return In
 AnimatorStateInfo ControllerState::NextStateInfo(int layer) const { return InfoOf(layer, true); }
 
 bool ControllerState::IsInTransition(int layer) const {
-    return c_ && layer >= 0 && static_cast<size_t>(layer) < layers_.size() && layers_[static_cast<size_t>(layer)].fading;
+    return c_ && layer >= 0 && static_cast<size_t>(layer) < layers_.size() &&
+           layers_[static_cast<size_t>(layer)].fading;
 }
 
 double ControllerState::time() const {

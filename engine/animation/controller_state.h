@@ -18,7 +18,7 @@ struct HumanBoneMap;
 struct AnimatorStateInfo {
     int nameHash = 0;
     float normalizedTime = 0;  // 1 per play of the state; keeps rising past 1
-    float length = 0;          // seconds of one play
+    float length = 0;  // seconds of one play
     float speed = 1;
     bool loop = false;
     bool IsName(std::string_view name) const { return nameHash == AnimatorStringToHash(name); }
@@ -60,7 +60,8 @@ public:
     // Advances every layer by dt seconds and takes due transitions.
     void Update(float dt);
     // Samples and blends the layers; the pose starts as the skeleton's bind pose.
-    void Evaluate(const Skeleton& skeleton, const HumanBoneMap* humans, Pose& out, std::vector<ClipContribution>* clips);
+    void Evaluate(const Skeleton& skeleton, const HumanBoneMap* humans, Pose& out,
+                  std::vector<ClipContribution>* clips);
 
     // By hashed state name; false when the layer has no such state. normalizedTime < 0 keeps
     // the current time when the state is already playing, else starts it at 0.

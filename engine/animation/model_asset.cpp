@@ -26,15 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const bool registered = [] {
-    AssetRegistry::RegisterLoader(".model.json", [](const fs::path& file, std::string_view path,
-                                                    std::string& error) -> ObjectPtr<Object> {
-        auto model = ModelAsset::LoadFile(file, error);
-        if (!model) {
-            error = "asset \"" + std::string(path) + "\": " + error;
-            return {};
-        }
-        return model;
-    });
+    AssetRegistry::RegisterLoader(
+        ".model.json", [](const fs::path& file, std::string_view path, std::string& error) -> ObjectPtr<Object> {
+            auto model = ModelAsset::LoadFile(file, error);
+            if (!model) {
+                error = "asset \"" + std::string(path) + "\": " + error;
+                return {};
+            }
+            return model;
+        });
     return true;
 }();
 
@@ -151,12 +151,13 @@ struct Importer {
                 b.bind.scale = m.lossyScale();
             } else {
                 if (n.translation.size() == 3)
-                    b.bind.position = MirrorZ(Vector3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
-                                                      static_cast<float>(n.translation[2])));
+                    b.bind.position =
+                        MirrorZ(Vector3(static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                                        static_cast<float>(n.translation[2])));
                 if (n.rotation.size() == 4)
-                    b.bind.rotation = Quaternion::Normalize(MirrorZ(
-                        Quaternion(static_cast<float>(n.rotation[0]), static_cast<float>(n.rotation[1]),
-                                   static_cast<float>(n.rotation[2]), static_cast<float>(n.rotation[3]))));
+                    b.bind.rotation = Quaternion::Normalize(
+                        MirrorZ(Quaternion(static_cast<float>(n.rotation[0]), static_cast<float>(n.rotation[1]),
+                                           static_cast<float>(n.rotation[2]), static_cast<float>(n.rotation[3]))));
                 if (n.scale.size() == 3)
                     b.bind.scale = Vector3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
                                            static_cast<float>(n.scale[2]));
@@ -204,8 +205,9 @@ struct Importer {
             for (int k = 0; k < 4; ++k) {
                 auto joint = static_cast<size_t>(j[k]);
                 if (w[k] <= 0) continue;
-                if (joint >= skin.joints.size()) return Fail("a vertex names joint " + std::to_string(joint) + " of a skin with " +
-                                                             std::to_string(skin.joints.size()));
+                if (joint >= skin.joints.size())
+                    return Fail("a vertex names joint " + std::to_string(joint) + " of a skin with " +
+                                std::to_string(skin.joints.size()));
                 int bone = boneOfNode[static_cast<size_t>(skin.joints[joint])];
                 if (bone < 0) return Fail("a skin joint is not a node of the scene");
                 bi[static_cast<size_t>(k)] = static_cast<uint16_t>(bone);
@@ -241,7 +243,8 @@ struct Importer {
         for (size_t n = 0; n < gltf.nodes.size(); ++n) {
             const tinygltf::Node& node = gltf.nodes[n];
             if (node.mesh < 0 || node.skin < 0) continue;
-            if (static_cast<size_t>(node.mesh) >= gltf.meshes.size() || static_cast<size_t>(node.skin) >= gltf.skins.size())
+            if (static_cast<size_t>(node.mesh) >= gltf.meshes.size() ||
+                static_cast<size_t>(node.skin) >= gltf.skins.size())
                 return Fail("node \"" + NodeName(n) + "\" names a missing mesh or skin");
             const tinygltf::Skin& skin = gltf.skins[static_cast<size_t>(node.skin)];
             std::vector<Matrix4x4> ibm(skin.joints.size(), Matrix4x4::identity);
@@ -253,7 +256,8 @@ struct Importer {
                     return Fail("skin \"" + skin.name + "\": inverseBindMatrices is not one MAT4 per joint");
                 for (size_t j = 0; j < skin.joints.size(); ++j) {
                     float m[16];
-                    if (!ReadElement(gltf, *acc, j, m, 16)) return Fail("inverse bind matrices are out of their buffer");
+                    if (!ReadElement(gltf, *acc, j, m, 16))
+                        return Fail("inverse bind matrices are out of their buffer");
                     Matrix4x4 mm;
                     for (int k = 0; k < 16; ++k) mm[k] = m[k];
                     ibm[j] = MirrorZ(mm);
@@ -302,7 +306,8 @@ struct Importer {
                 }
                 for (size_t k = 0; k < out->count; ++k) {
                     float v[4] = {};
-                    if (!ReadElement(gltf, *out, k, v, width)) return Fail(where + "key values are out of their buffer");
+                    if (!ReadElement(gltf, *out, k, v, width))
+                        return Fail(where + "key values are out of their buffer");
                     if (c.path == AnimationPath::Rotation) {
                         Quaternion q = MirrorZ(Quaternion(v[0], v[1], v[2], v[3]));
                         c.values.insert(c.values.end(), {q.x, q.y, q.z, q.w});
@@ -323,9 +328,10 @@ struct Importer {
                     fc.name = key;
                     for (size_t k = 0; keys.IsArray() && k < keys.ArrayLen(); ++k) {
                         const tinygltf::Value& pair = keys.Get(static_cast<int>(k));
-                        if (!pair.IsArray() || pair.ArrayLen() != 2 || !pair.Get(0).IsNumber() || !pair.Get(1).IsNumber())
-                            return Fail("animation \"" + clip->name + "\": curve \"" + key + "\" key " + std::to_string(k) +
-                                        " is not [time, value]");
+                        if (!pair.IsArray() || pair.ArrayLen() != 2 || !pair.Get(0).IsNumber() ||
+                            !pair.Get(1).IsNumber())
+                            return Fail("animation \"" + clip->name + "\": curve \"" + key + "\" key " +
+                                        std::to_string(k) + " is not [time, value]");
                         fc.times.push_back(static_cast<float>(pair.Get(0).GetNumberAsDouble()));
                         fc.values.push_back(static_cast<float>(pair.Get(1).GetNumberAsDouble()));
                     }
@@ -368,7 +374,8 @@ ObjectPtr<ModelAsset> ModelAsset::LoadGltf(const fs::path& file, std::string& er
     Importer imp{gltf, *model, {}, std::vector<int>(gltf.nodes.size(), -1)};
     if (!gltf.scenes.empty()) {
         size_t scene = gltf.defaultScene >= 0 && static_cast<size_t>(gltf.defaultScene) < gltf.scenes.size()
-                           ? static_cast<size_t>(gltf.defaultScene) : 0;
+                           ? static_cast<size_t>(gltf.defaultScene)
+                           : 0;
         for (int n : gltf.scenes[scene].nodes) imp.AddBones(n, -1, 0);
     } else {
         for (size_t n = 0; n < gltf.nodes.size(); ++n) imp.AddBones(static_cast<int>(n), -1, 0);
@@ -411,7 +418,8 @@ ObjectPtr<ModelAsset> ModelAsset::LoadFile(const fs::path& settingsFile, std::st
     model->name = stem.substr(0, stem.find('.'));
     if (!settings.rootMotionBone.empty()) {
         model->rootMotionBone = model->skeleton.Find(settings.rootMotionBone);
-        if (model->rootMotionBone < 0) return fail("rootMotionBone \"" + settings.rootMotionBone + "\" is no bone of the model");
+        if (model->rootMotionBone < 0)
+            return fail("rootMotionBone \"" + settings.rootMotionBone + "\" is no bone of the model");
     }
     for (size_t i = 0; i < settings.humanoid.size(); ++i) {
         const HumanBoneSetting& h = settings.humanoid[i];
@@ -423,11 +431,12 @@ ObjectPtr<ModelAsset> ModelAsset::LoadFile(const fs::path& settingsFile, std::st
         model->humanBones.bones[static_cast<size_t>(hb)] = bone;
     }
     if (!settings.humanoid.empty()) {
-        for (HumanBodyBones required : {HumanBodyBones::Hips, HumanBodyBones::Spine, HumanBodyBones::Head,
-                                        HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot,
-                                        HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot,
-                                        HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
-                                        HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand})
+        for (HumanBodyBones required :
+             {HumanBodyBones::Hips, HumanBodyBones::Spine, HumanBodyBones::Head, HumanBodyBones::LeftUpperLeg,
+              HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot, HumanBodyBones::RightUpperLeg,
+              HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot, HumanBodyBones::LeftUpperArm,
+              HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand, HumanBodyBones::RightUpperArm,
+              HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand})
             if (model->humanBones[required] < 0)
                 return fail("humanoid: \"" + std::string(HumanBoneName(required)) + "\" is not mapped");
         model->isHuman = true;
@@ -457,7 +466,9 @@ AnimationClip* LoadClipByPath(std::string_view path, std::string& error) {
     auto* model = dynamic_cast<ModelAsset*>(AssetRegistry::Load(path.substr(0, hash), ModelAsset::StaticType(), error));
     if (!model) return nullptr;
     AnimationClip* clip = model->FindClip(path.substr(hash + 1));
-    if (!clip) error = "model \"" + std::string(path.substr(0, hash)) + "\" has no clip \"" + std::string(path.substr(hash + 1)) + "\"";
+    if (!clip)
+        error = "model \"" + std::string(path.substr(0, hash)) + "\" has no clip \"" +
+                std::string(path.substr(hash + 1)) + "\"";
     return clip;
 }
 

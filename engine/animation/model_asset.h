@@ -22,9 +22,9 @@ namespace engine {
 struct SkinData {
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
-    std::vector<uint32_t> triangles;     // clockwise fronts, as Mesh wants them
+    std::vector<uint32_t> triangles;  // clockwise fronts, as Mesh wants them
     std::vector<std::array<uint16_t, 4>> boneIndices;  // skeleton bone indices
-    std::vector<std::array<float, 4>> boneWeights;     // add to one
+    std::vector<std::array<float, 4>> boneWeights;  // add to one
     // Per skeleton bone: model space to the bone's bind space (identity for unused bones).
     std::vector<Matrix4x4> inverseBind;
 };
@@ -32,7 +32,7 @@ struct SkinData {
 // Import settings, as written beside the model.
 struct HumanBoneSetting {
     std::string human;  // a body bone name ("LeftFoot")
-    std::string bone;   // the model's bone
+    std::string bone;  // the model's bone
     template <class V> void Reflect(V& v) {
         v("human", human);
         v("bone", bone);

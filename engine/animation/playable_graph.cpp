@@ -146,8 +146,7 @@ void PlayableGraph::Destroy() {
     Object::DestroyImmediate(this);
 }
 
-template <class T>
-T* PlayableGraph::Add() {
+template <class T> T* PlayableGraph::Add() {
     auto node = MakeObject<T>();
     node->graph_ = this;
     T* raw = node.get();

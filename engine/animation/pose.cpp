@@ -104,8 +104,7 @@ Affine Affine::From(const Matrix4x4& x) {
 Affine Affine::operator*(const Affine& b) const {
     Affine r;
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 4; ++j)
-            r.m[i][j] = m[i][0] * b.m[0][j] + m[i][1] * b.m[1][j] + m[i][2] * b.m[2][j];
+        for (int j = 0; j < 4; ++j) r.m[i][j] = m[i][0] * b.m[0][j] + m[i][1] * b.m[1][j] + m[i][2] * b.m[2][j];
         r.m[i][3] += m[i][3];
     }
     return r;

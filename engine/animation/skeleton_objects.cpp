@@ -23,7 +23,8 @@ std::vector<Transform*> EnsureSkeletonObjects(const Skeleton& skeleton, Transfor
             out[i] = found;
             continue;
         }
-        Transform* parent = b.parent >= 0 && out[static_cast<size_t>(b.parent)] ? out[static_cast<size_t>(b.parent)] : &root;
+        Transform* parent =
+            b.parent >= 0 && out[static_cast<size_t>(b.parent)] ? out[static_cast<size_t>(b.parent)] : &root;
         GameObject* go = GameObject::CreateIn(root.gameObject()->scene(), b.name, true);
         go->layer = root.gameObject()->layer;
         go->transform()->SetParent(parent, false);

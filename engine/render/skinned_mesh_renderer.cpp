@@ -66,7 +66,8 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
     for (size_t i = 0; i < n; ++i) {
         const Transform* t = i < b.size() ? b[i].Get() : nullptr;
         int parent = s.bones[i].parent;
-        const Transform* pt = parent >= 0 && static_cast<size_t>(parent) < b.size() ? b[static_cast<size_t>(parent)].Get() : nullptr;
+        const Transform* pt =
+            parent >= 0 && static_cast<size_t>(parent) < b.size() ? b[static_cast<size_t>(parent)].Get() : nullptr;
         const Affine& above = parent >= 0 ? world_[static_cast<size_t>(parent)] : self;
         if (!t) {
             const BonePose& bind = s.bones[i].bind;

@@ -116,20 +116,21 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     glEnableVertexAttribArray(11);
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, s.jbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(joints.size() * sizeof(uint16_t)), joints.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(joints.size() * sizeof(uint16_t)), joints.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(10);
     glVertexAttribIPointer(10, 4, GL_UNSIGNED_SHORT, 4 * sizeof(uint16_t), reinterpret_cast<void*>(0));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.triangles.size() * sizeof(uint32_t)), d.triangles.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.triangles.size() * sizeof(uint32_t)),
+                 d.triangles.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     s.indexCount = static_cast<GLsizei>(d.triangles.size());
     return s.indexCount > 0 ? &s : nullptr;
 }
 
-void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, const Camera& cam, const Frustum& frustum,
-                         const Matrix4x4& viewProj, const std::function<void(GlProgram&)>& setupLights, int frame,
-                         FrameStats& stats) {
+void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, const Camera& cam,
+                         const Frustum& frustum, const Matrix4x4& viewProj,
+                         const std::function<void(GlProgram&)>& setupLights, int frame, FrameStats& stats) {
     bool programReady = false;
     for (Renderer* r : renderers) {
         auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);

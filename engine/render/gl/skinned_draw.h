@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/math/matrix4x4.h"
-#include "engine/render/gl/gl_device.h"
 #include "engine/render/frustum.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/graphics.h"
 
 namespace engine {
@@ -32,7 +32,8 @@ public:
     // The opaque skinned renderers among `renderers` that the camera sees, lit as the lit
     // program is (setupLights fills a program's light uniforms).
     void Draw(GlDevice& device, const std::vector<Renderer*>& renderers, const Camera& camera, const Frustum& frustum,
-              const Matrix4x4& viewProj, const std::function<void(GlProgram&)>& setupLights, int frame, FrameStats& stats);
+              const Matrix4x4& viewProj, const std::function<void(GlProgram&)>& setupLights, int frame,
+              FrameStats& stats);
 
 private:
     struct Skin {

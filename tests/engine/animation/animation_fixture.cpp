@@ -31,8 +31,8 @@ AnimatorParameter Param(const char* name, AnimatorParameterType type) {
     return p;
 }
 
-AnimatorLayerDesc Layer(const char* name, std::vector<AnimatorStateDesc> states, std::vector<AnimatorTransition> transitions,
-                        AvatarMask* mask, float weight) {
+AnimatorLayerDesc Layer(const char* name, std::vector<AnimatorStateDesc> states,
+                        std::vector<AnimatorTransition> transitions, AvatarMask* mask, float weight) {
     AnimatorLayerDesc l;
     l.name = name;
     l.states = std::move(states);
@@ -42,8 +42,8 @@ AnimatorLayerDesc Layer(const char* name, std::vector<AnimatorStateDesc> states,
     return l;
 }
 
-AnimatorTransition Transition(const char* from, const char* to, std::vector<AnimatorCondition> conditions, bool exitTime,
-                              float exit, float duration) {
+AnimatorTransition Transition(const char* from, const char* to, std::vector<AnimatorCondition> conditions,
+                              bool exitTime, float exit, float duration) {
     AnimatorTransition t;
     t.from = from;
     t.to = to;
@@ -58,7 +58,8 @@ void AnimationTest::SetUp() {}
 
 ModelAsset* AnimationTest::Humanoid() {
     std::string error;
-    auto* m = dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
+    auto* m =
+        dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
     EXPECT_NE(m, nullptr) << error;
     return m;
 }

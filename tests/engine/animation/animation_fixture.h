@@ -33,10 +33,11 @@ inline std::string Clip(const char* name) { return std::string("models/humanoid.
 engine::AnimatorStateDesc ClipState(const char* name, const char* clip);
 engine::AnimatorParameter Param(const char* name, engine::AnimatorParameterType type);
 engine::AnimatorLayerDesc Layer(const char* name, std::vector<engine::AnimatorStateDesc> states,
-                                std::vector<engine::AnimatorTransition> transitions = {}, engine::AvatarMask* mask = nullptr,
-                                float weight = 1);
-engine::AnimatorTransition Transition(const char* from, const char* to, std::vector<engine::AnimatorCondition> conditions,
-                                      bool exitTime = false, float exit = 1, float duration = 0);
+                                std::vector<engine::AnimatorTransition> transitions = {},
+                                engine::AvatarMask* mask = nullptr, float weight = 1);
+engine::AnimatorTransition Transition(const char* from, const char* to,
+                                      std::vector<engine::AnimatorCondition> conditions, bool exitTime = false,
+                                      float exit = 1, float duration = 0);
 
 class AnimationTest : public ::testing::Test {
 protected:

@@ -49,9 +49,10 @@ TEST_F(AnimationTest, HumanoidModelImportsSkeletonSkinClipsAndEvents) {
         Vector3 p = (m->skin.inverseBind[b] * bind[b]).MultiplyPoint3x4(Vector3::zero);
         EXPECT_LT(p.magnitude(), 1e-4f) << m->skeleton.bones[b].name;
     }
-    const char* clips[] = {"Idle", "Walk", "Run", "WalkBackward", "WalkLeft", "WalkRight", "Jump", "Fall", "Land",
-                           "DashForward", "DashBackward", "DashLeft", "DashRight", "StandUpFaceUp", "StandUpFaceDown",
-                           "Wave", "Interact"};
+    const char* clips[] = {"Idle",         "Walk",     "Run",       "WalkBackward",  "WalkLeft",
+                           "WalkRight",    "Jump",     "Fall",      "Land",          "DashForward",
+                           "DashBackward", "DashLeft", "DashRight", "StandUpFaceUp", "StandUpFaceDown",
+                           "Wave",         "Interact"};
     for (const char* c : clips) EXPECT_NE(m->FindClip(c), nullptr) << c;
     AnimationClip* walk = m->FindClip("Walk");
     EXPECT_TRUE(walk->loop);
@@ -62,7 +63,8 @@ TEST_F(AnimationTest, HumanoidModelImportsSkeletonSkinClipsAndEvents) {
     EXPECT_FALSE(m->FindClip("Jump")->loop);
 
     std::string error;
-    auto* chest = dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/chest.model.json", ModelAsset::StaticType(), error));
+    auto* chest =
+        dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/chest.model.json", ModelAsset::StaticType(), error));
     ASSERT_NE(chest, nullptr) << error;
     EXPECT_FALSE(chest->isHuman);
     EXPECT_NE(chest->FindClip("Open"), nullptr);
@@ -90,8 +92,9 @@ TEST_F(AnimationTest, ParametersDriveATransitionAfterExitTime) {
 }
 
 TEST_F(AnimationTest, TriggerIsConsumedOnce) {
-    AnimatorLayerDesc base = Layer("Base", {ClipState("Idle", "Idle"), ClipState("Jump", "Jump")},
-                                   {Transition("", "Jump", {{"Jump", CM::If, 0}}), Transition("Jump", "Idle", {}, true, 1.0f)});
+    AnimatorLayerDesc base =
+        Layer("Base", {ClipState("Idle", "Idle"), ClipState("Jump", "Jump")},
+              {Transition("", "Jump", {{"Jump", CM::If, 0}}), Transition("Jump", "Idle", {}, true, 1.0f)});
     base.transitions[0].canTransitionToSelf = true;
     auto c = Controller({Param("Jump", PT::Trigger)}, {base});
     Animator* a = Hero(c.get());
@@ -104,7 +107,8 @@ TEST_F(AnimationTest, TriggerIsConsumedOnce) {
     EXPECT_FALSE(a->GetBool("Jump"));
     Step(5);
     // Not restarted: the jump kept playing.
-    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 5 * 0.02f / 0.5f, 1e-4f);  // entered at 0, not restarted
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 5 * 0.02f / 0.5f,
+                1e-4f);  // entered at 0, not restarted
     Step(22);  // the jump (0.5 s) ends and goes back to idle; no trigger is left to replay it
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     Step(10);
@@ -142,7 +146,8 @@ TEST(BlendWeights, TwoDimensionalGradientBandsAddToOne) {
     for (const Row& r : rows) {
         std::vector<float> w;
         BlendWeights2D(pts, r.p, w);
-        for (size_t i = 0; i < w.size(); ++i) EXPECT_NEAR(w[i], r.expected[i], 1e-5f) << r.p.x << "," << r.p.y << " #" << i;
+        for (size_t i = 0; i < w.size(); ++i)
+            EXPECT_NEAR(w[i], r.expected[i], 1e-5f) << r.p.x << "," << r.p.y << " #" << i;
     }
     std::vector<float> w;
     BlendWeights2D(pts, {0.3f, 0.4f}, w);
@@ -323,7 +328,8 @@ TEST_F(AnimationTest, LocomotionControllerAssetRunsJumpsLandsAndGestures) {
     // The gestures layer holds the base pose until it plays a gesture.
     size_t arm = static_cast<size_t>(m->humanBones[HumanBodyBones::RightUpperArm]);
     Pose run = BindPose(m->skeleton);
-    m->FindClip("Run")->SampleInto(m->skeleton, a->playingClips()[0].clip->WrapTime(static_cast<float>(a->playingClips()[0].toTime)), run);
+    m->FindClip("Run")->SampleInto(
+        m->skeleton, a->playingClips()[0].clip->WrapTime(static_cast<float>(a->playingClips()[0].toTime)), run);
     EXPECT_LT(Quaternion::Angle(a->pose()[arm].rotation, run[arm].rotation), 0.05f);
     a->SetTrigger("Jump");
     Step(1);
@@ -334,7 +340,8 @@ TEST_F(AnimationTest, LocomotionControllerAssetRunsJumpsLandsAndGestures) {
     Step(10);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Land"));
     Step(25);
-    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Locomotion") || a->GetNextAnimatorStateInfo(0).IsName("Locomotion"));
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Locomotion") ||
+                a->GetNextAnimatorStateInfo(0).IsName("Locomotion"));
     a->Play("Wave", 1, 0.3f);
     Step(1);
     EXPECT_GT(Quaternion::Angle(a->pose()[arm].rotation, run[arm].rotation), 20.0f);

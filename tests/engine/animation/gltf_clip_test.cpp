@@ -36,16 +36,41 @@ std::string Base64(const std::vector<float>& floats) {
 TEST(GltfClips, StepAndCubicSplineSamplersReadAndMirror) {
     const float s = std::sqrt(0.5f);
     std::vector<float> data = {
-        0, 1,                                   // times (2 floats, offset 0)
+        0,
+        1,  // times (2 floats, offset 0)
         // cubic translation: in-tangent, value, out-tangent per key (offset 8)
-        0, 0, 0,  0, 0, 0,  0, 0, 0,
-        0, 0, 0,  2, 4, 6,  0, 0, 0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        2,
+        4,
+        6,
+        0,
+        0,
+        0,
         // step rotation: identity, then 90 degrees about X (offset 80)
-        0, 0, 0, 1,  s, 0, 0, s,
+        0,
+        0,
+        0,
+        1,
+        s,
+        0,
+        0,
+        s,
     };
     std::string json = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
       "nodes": [{"name": "Bone"}],
-      "buffers": [{"byteLength": )" + std::to_string(data.size() * 4) + R"(, "uri": "data:application/octet-stream;base64,)" +
+      "buffers": [{"byteLength": )" +
+                       std::to_string(data.size() * 4) + R"(, "uri": "data:application/octet-stream;base64,)" +
                        Base64(data) + R"("}],
       "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 8}, {"buffer": 0, "byteOffset": 8, "byteLength": 72},
                       {"buffer": 0, "byteOffset": 80, "byteLength": 32}],
@@ -69,11 +94,14 @@ TEST(GltfClips, StepAndCubicSplineSamplersReadAndMirror) {
     EXPECT_EQ(clip->channels[1].interpolation, KeyInterpolation::Step);
     struct Row {
         float time;
-        Vector3 position;   // smoothstep of (2, 4, 6) with Z mirrored
-        float pitch;        // degrees about X; mirroring Z turns +90 into -90
+        Vector3 position;  // smoothstep of (2, 4, 6) with Z mirrored
+        float pitch;  // degrees about X; mirroring Z turns +90 into -90
     };
-    const Row rows[] = {{0, {0, 0, 0}, 0}, {0.25f, {0.3125f, 0.625f, -0.9375f}, 0}, {0.5f, {1, 2, -3}, 0},
-                        {0.99f, {1.99941f, 3.99882f, -5.99823f}, 0}, {1, {2, 4, -6}, -90}};
+    const Row rows[] = {{0, {0, 0, 0}, 0},
+                        {0.25f, {0.3125f, 0.625f, -0.9375f}, 0},
+                        {0.5f, {1, 2, -3}, 0},
+                        {0.99f, {1.99941f, 3.99882f, -5.99823f}, 0},
+                        {1, {2, 4, -6}, -90}};
     for (const Row& r : rows) {
         Pose p = BindPose(model->skeleton);
         clip->SampleInto(model->skeleton, r.time, p);

@@ -87,7 +87,7 @@ TEST_F(IKTest, UnreachableGoalStraightensTheLegWithoutNaN) {
     Step(1);
     ASSERT_TRUE(Finite(foot->position()) && Finite(knee->position()));
     Vector3 upper = knee->position() - hip->position(), lower = foot->position() - knee->position();
-    EXPECT_LT(Vector3::Angle(upper, lower), 1.0f);                          // straight
+    EXPECT_LT(Vector3::Angle(upper, lower), 1.0f);  // straight
     EXPECT_LT(Vector3::Angle(foot->position() - hip->position(), goal - hip->position()), 0.5f);  // toward the goal
     // A goal on the hip itself is as degenerate as it gets.
     goal = hip->position();

@@ -15,7 +15,8 @@ using namespace engine;
 TEST(ModelImport, BadSettingsNameTheFileAndThePlace) {
     fs::path dir = fs::temp_directory_path() / "busdefense_model_import";
     fs::create_directories(dir);
-    fs::copy_file(AssetRegistry::Root() / "models" / "humanoid.glb", dir / "humanoid.glb", fs::copy_options::overwrite_existing);
+    fs::copy_file(AssetRegistry::Root() / "models" / "humanoid.glb", dir / "humanoid.glb",
+                  fs::copy_options::overwrite_existing);
     std::ofstream(dir / "junk.glb") << "not a model";
     const std::string ok = R"("format": "busdefense-model/1", "source": "humanoid.glb")";
     struct Row {
@@ -24,9 +25,12 @@ TEST(ModelImport, BadSettingsNameTheFileAndThePlace) {
     };
     const Row rows[] = {
         {R"({"format": "other", "source": "humanoid.glb"})", "format must be \"busdefense-model/1\""},
-        {R"({"format": "busdefense-model/1", "source": "../humanoid.glb"})", "source must be the name of a glTF file beside the settings"},
-        {"{" + ok + R"(, "humanoid": [{"human": "Tail", "bone": "Hips"}]})", "humanoid[0]: \"Tail\" is not a body bone"},
-        {"{" + ok + R"(, "humanoid": [{"human": "Hips", "bone": "Pelvis"}]})", "humanoid[0]: \"Pelvis\" is no bone of the model"},
+        {R"({"format": "busdefense-model/1", "source": "../humanoid.glb"})",
+         "source must be the name of a glTF file beside the settings"},
+        {"{" + ok + R"(, "humanoid": [{"human": "Tail", "bone": "Hips"}]})",
+         "humanoid[0]: \"Tail\" is not a body bone"},
+        {"{" + ok + R"(, "humanoid": [{"human": "Hips", "bone": "Pelvis"}]})",
+         "humanoid[0]: \"Pelvis\" is no bone of the model"},
         {"{" + ok + R"(, "humanoid": [{"human": "Hips", "bone": "Hips"}]})", "humanoid: \"Spine\" is not mapped"},
         {"{" + ok + R"(, "clips": [{"name": "Swim"}]})", "clips[0]: the file has no animation \"Swim\""},
         {"{" + ok + R"(, "clips": [{"name": "Walk", "events": [{"time": 3, "functionName": "Step"}]}]})",

@@ -1,8 +1,8 @@
 // The animation graph driving an animator: a clip node at weight 0.5 over a controller node
 // through a masked layer mixer gives the mean of the two poses on the masked bones; clip nodes
 // keep time and finish; binding a new graph destroys the old one.
-#include "engine/animation/avatar_mask.h"
 #include "engine/animation/playable_graph.h"
+#include "engine/animation/avatar_mask.h"
 #include "tests/engine/animation/animation_fixture.h"
 
 namespace animation_test {

@@ -28,7 +28,8 @@ Skeleton ArmSkeleton() {
 
 Vector3 ModelPosition(const Skeleton& s, const Pose& p, int bone) {
     Matrix4x4 m = Matrix4x4::identity;
-    for (int b = bone; b >= 0; b = s.bones[static_cast<size_t>(b)].parent) m = PoseMatrix(p[static_cast<size_t>(b)]) * m;
+    for (int b = bone; b >= 0; b = s.bones[static_cast<size_t>(b)].parent)
+        m = PoseMatrix(p[static_cast<size_t>(b)]) * m;
     return m.MultiplyPoint3x4(Vector3::zero);
 }
 
@@ -41,10 +42,10 @@ TEST(ClipSampling, JointTransformsMatchHandComputedValues) {
     clip->channels.push_back(Channel("Arm", AnimationPath::Rotation, KeyInterpolation::Linear, {0, 1},
                                      {0, 0, 0, 1, 0, std::sin(Mathf::PI / 4), 0, std::cos(Mathf::PI / 4)}));
     // Arm rises 0 -> 2 -> 2 (linear), Hand scales by steps.
-    clip->channels.push_back(Channel("Arm", AnimationPath::Translation, KeyInterpolation::Linear, {0, 1, 2},
-                                     {0, 0, 0, 0, 2, 0, 0, 2, 0}));
-    clip->channels.push_back(Channel("Hand", AnimationPath::Scale, KeyInterpolation::Step, {0, 0.5f, 1.5f},
-                                     {1, 1, 1, 2, 2, 2, 3, 3, 3}));
+    clip->channels.push_back(
+        Channel("Arm", AnimationPath::Translation, KeyInterpolation::Linear, {0, 1, 2}, {0, 0, 0, 0, 2, 0, 0, 2, 0}));
+    clip->channels.push_back(
+        Channel("Hand", AnimationPath::Scale, KeyInterpolation::Step, {0, 0.5f, 1.5f}, {1, 1, 1, 2, 2, 2, 3, 3, 3}));
     Skeleton s = ArmSkeleton();
     struct Row {
         float time;
@@ -54,15 +55,15 @@ TEST(ClipSampling, JointTransformsMatchHandComputedValues) {
     };
     const float r = std::sqrt(0.5f);
     const Row rows[] = {
-        {-1.0f, {0, 0, 1}, 0, 1},      // before the first key: the first key
+        {-1.0f, {0, 0, 1}, 0, 1},  // before the first key: the first key
         {0.0f, {0, 0, 1}, 0, 1},
         {0.25f, {std::sin(22.5f * Mathf::Deg2Rad), 0.5f, std::cos(22.5f * Mathf::Deg2Rad)}, 0.5f, 1},
-        {0.5f, {r, 1, r}, 1, 2},       // a step key takes effect at its own time
+        {0.5f, {r, 1, r}, 1, 2},  // a step key takes effect at its own time
         {0.75f, {std::sin(67.5f * Mathf::Deg2Rad), 1.5f, std::cos(67.5f * Mathf::Deg2Rad)}, 1.5f, 2},
         {1.0f, {1, 2, 0}, 2, 2},
         {1.49f, {1, 2, 0}, 2, 2},
         {1.5f, {1, 2, 0}, 2, 3},
-        {5.0f, {1, 2, 0}, 2, 3},       // past the last key: the last key
+        {5.0f, {1, 2, 0}, 2, 3},  // past the last key: the last key
     };
     for (const Row& row : rows) {
         Pose p = BindPose(s);
@@ -86,7 +87,7 @@ TEST(ClipSampling, RotationsTakeTheShortWay) {
     Quaternion y30 = Quaternion::AngleAxis(30, Vector3::up);
     Quaternion negY30(-y30.x, -y30.y, -y30.z, -y30.w);  // the same turn, stored with the other sign
     const Row rows[] = {
-        {y170, yMinus170, 0.5f, 180},   // across 180, not back through 0
+        {y170, yMinus170, 0.5f, 180},  // across 180, not back through 0
         {y170, yMinus170, 0.25f, 175},
         {Quaternion::identity, negY30, 0.5f, 15},
         {Quaternion::identity, negY30, 1.0f, 30},
@@ -105,7 +106,7 @@ TEST(ClipSampling, RotationsTakeTheShortWay) {
 TEST(ClipSampling, CubicSplineKeysReadInTangentValueOutTangent) {
     // Keys at 0 (value 0, out-tangent 0) and 1 (in-tangent 0, value 1): smoothstep.
     BoneChannel c = Channel("Arm", AnimationPath::Translation, KeyInterpolation::CubicSpline, {0, 1},
-                            {9, 9, 9, 0, 0, 0, 0, 0, 0,  0, 0, 0, 1, 1, 1, 9, 9, 9});
+                            {9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 9, 9, 9});
     const float rows[][2] = {{0, 0}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1, 1}, {2, 1}};
     for (const auto& row : rows) {
         float v[4];
@@ -114,7 +115,7 @@ TEST(ClipSampling, CubicSplineKeysReadInTangentValueOutTangent) {
     }
     // Tangents are per second: with keys 2 s apart and slope 1 both ends, the curve is a line.
     BoneChannel line = Channel("Arm", AnimationPath::Translation, KeyInterpolation::CubicSpline, {0, 2},
-                               {0, 0, 0, 0, 0, 0, 1, 1, 1,  1, 1, 1, 2, 2, 2, 0, 0, 0});
+                               {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 0, 0, 0});
     float v[4];
     ASSERT_TRUE(AnimationClip::SampleChannel(line, 0.5f, v));
     EXPECT_NEAR(v[0], 0.5f, 1e-5f);
@@ -124,8 +125,8 @@ TEST(ClipSampling, LoopedClipWrapsAcrossItsEnd) {
     auto clip = MakeObject<AnimationClip>();
     clip->length = 1;
     clip->loop = true;
-    clip->channels.push_back(Channel("Arm", AnimationPath::Translation, KeyInterpolation::Linear, {0, 1},
-                                     {0, 0, 0, 1, 0, 0}));
+    clip->channels.push_back(
+        Channel("Arm", AnimationPath::Translation, KeyInterpolation::Linear, {0, 1}, {0, 0, 0, 1, 0, 0}));
     Skeleton s = ArmSkeleton();
     const float rows[][2] = {{0.75f, 0.75f}, {1.25f, 0.25f}, {3.5f, 0.5f}, {-0.25f, 0.75f}};
     for (const auto& row : rows) {
@@ -154,14 +155,14 @@ TEST(ClipEvents, FireOncePerCrossingAndOncePerLoop) {
         const char* fired;
     };
     const Row rows[] = {
-        {false, 0.1, 0.9, "Step "},           // a frame that jumps over the event
-        {false, 0.4, 0.5, "Step "},           // landing on it fires it
-        {false, 0.5, 0.6, ""},                // and the next frame does not again
-        {false, 0.4, 2.6, "Step "},           // a clip that does not loop passes it once
-        {false, -1e-9, 0.1, "Start "},        // the first frame of a play fires time 0
-        {true, 0.6, 1.4, "Start "},           // across the end of a loop
+        {false, 0.1, 0.9, "Step "},  // a frame that jumps over the event
+        {false, 0.4, 0.5, "Step "},  // landing on it fires it
+        {false, 0.5, 0.6, ""},  // and the next frame does not again
+        {false, 0.4, 2.6, "Step "},  // a clip that does not loop passes it once
+        {false, -1e-9, 0.1, "Start "},  // the first frame of a play fires time 0
+        {true, 0.6, 1.4, "Start "},  // across the end of a loop
         {true, 0.4, 2.6, "Step Start Step Start Step "},
-        {true, 0.5, 0.5, ""},                 // no time passed
+        {true, 0.5, 0.5, ""},  // no time passed
     };
     for (const Row& row : rows) {
         clip->loop = row.loop;

@@ -33,7 +33,8 @@ protected:
         light->type = LightType::Directional;
         light->intensity = 1.0f;
         std::string error;
-        model = dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
+        model = dynamic_cast<ModelAsset*>(
+            AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
         ASSERT_NE(model, nullptr) << error;
         skin = Material::Create(ShaderKind::Lit, Color(0.85f, 0.6f, 0.45f, 1));
         skin->smoothness = 0.3f;
