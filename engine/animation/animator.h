@@ -155,6 +155,8 @@ public:
     // destroys the one bound before.
     PlayableGraph* boundGraph() const;
     void BindGraph(PlayableGraph* graph);
+    // Lets go of the bound graph without destroying it (the graph's output moved elsewhere).
+    void UnbindGraph() { graph_ = Ref<PlayableGraph>(); }
 
     void OnEnable() override;
     void OnDisable() override;

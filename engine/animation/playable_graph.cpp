@@ -137,7 +137,8 @@ PlayableGraph* PlayableGraph::Create(std::string graphName) {
 
 void PlayableGraph::Destroy() {
     if (IsDestroyed()) return;
-    if (Animator* a = output_.Get(); a && a->boundGraph() == this) a->BindGraph(nullptr);
+    if (Animator* a = output_.Get(); a && a->boundGraph() == this) a->UnbindGraph();
+    output_ = Ref<Animator>();
     for (auto& n : nodes_) {
         n->graph_ = nullptr;
         if (!n->IsDestroyed()) Object::DestroyImmediate(n.get());
@@ -221,7 +222,7 @@ void PlayableGraph::SetOutput(Animator* animator, Playable* source) {
     }
     outputSource_ = source;
     if (animator != output_.Get()) {
-        if (Animator* old = output_.Get(); old && old->boundGraph() == this) old->BindGraph(nullptr);
+        if (Animator* old = output_.Get(); old && old->boundGraph() == this) old->UnbindGraph();
         output_ = animator;
         if (animator) animator->BindGraph(this);
     }

@@ -3,6 +3,7 @@
 // keep time and finish; binding a new graph destroys the old one.
 #include "engine/animation/playable_graph.h"
 #include "engine/animation/avatar_mask.h"
+#include "engine/core/debug.h"
 #include "tests/engine/animation/animation_fixture.h"
 
 namespace animation_test {
@@ -55,6 +56,17 @@ TEST_F(AnimationTest, ClipAtHalfOverControllerGivesTheMeanPoseOnMaskedBones) {
     EXPECT_GT(Quaternion::Angle(idle[arm].rotation, waving[arm].rotation), 30.0f);  // the mean is not trivial
 
     EXPECT_EQ(g->outputAnimator(), a);
+    std::vector<std::string> errors;
+    int sink = Debug::AddSink([&](const LogEntry& e) {
+        if (e.type == LogType::Error) errors.push_back(e.message);
+    });
+    // Moving the output to another animator keeps the graph; that animator's own graph goes.
+    Animator* other = Hero(controller.get(), "Other");
+    g->SetOutput(other, mixer);
+    EXPECT_TRUE(g->IsValid());
+    EXPECT_EQ(a->boundGraph(), nullptr);
+    EXPECT_EQ(other->boundGraph(), g);
+    g->SetOutput(a, mixer);
     Ref<PlayableGraph> first(g);
     PlayableGraph* second = PlayableGraph::Create("Other");
     second->SetOutput(a, second->CreateClipPlayable(m->FindClip("Walk")));
@@ -62,6 +74,8 @@ TEST_F(AnimationTest, ClipAtHalfOverControllerGivesTheMeanPoseOnMaskedBones) {
     EXPECT_EQ(a->boundGraph(), second);
     second->Destroy();
     EXPECT_EQ(a->boundGraph(), nullptr);
+    Debug::RemoveSink(sink);
+    EXPECT_TRUE(errors.empty()) << errors.front();
     Step(1);  // back on its own controller
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
