@@ -85,6 +85,10 @@ std::shared_ptr<CompiledController> Compile(const AnimatorController& src) {
                         if (st.motions[ci].threshold < st.motions[ci - 1].threshold)
                             throw CompileError(sw + ".blendTree: thresholds must rise");
             }  // else an empty state: it holds the pose of the layers below
+            for (const auto& m : st.motions) {
+                st.thresholds.push_back(m.threshold);
+                st.positions.push_back(m.position);
+            }
             layer.states.push_back(std::move(st));
         }
         auto state = [&](const std::string& name, const std::string& where) {

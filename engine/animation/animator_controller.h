@@ -152,6 +152,8 @@ struct CompiledController {
         std::string name;
         int hash = 0;
         std::vector<Motion> motions;  // one for a clip state
+        std::vector<float> thresholds;  // of the motions, for 1D trees
+        std::vector<Vector2> positions;  // of the motions, for 2D trees
         bool blendTree = false;
         BlendTreeType treeType = BlendTreeType::Simple1D;
         int parameter = -1, parameterY = -1, speedParameter = -1;

@@ -152,17 +152,8 @@ void ControllerState::Weights(const CompiledController::State& s, std::vector<fl
         const ParamValue& v = params_[static_cast<size_t>(p)];
         return Is(c_, p, AnimatorParameterType::Int) ? static_cast<float>(v.i) : v.f;
     };
-    if (s.treeType == BlendTreeType::Simple1D) {
-        std::vector<float> t;
-        t.reserve(s.motions.size());
-        for (const auto& m : s.motions) t.push_back(m.threshold);
-        BlendWeights1D(t, value(s.parameter), out);
-    } else {
-        std::vector<Vector2> pts;
-        pts.reserve(s.motions.size());
-        for (const auto& m : s.motions) pts.push_back(m.position);
-        BlendWeights2D(pts, Vector2(value(s.parameter), value(s.parameterY)), out);
-    }
+    if (s.treeType == BlendTreeType::Simple1D) BlendWeights1D(s.thresholds, value(s.parameter), out);
+    else BlendWeights2D(s.positions, Vector2(value(s.parameter), value(s.parameterY)), out);
 }
 
 float ControllerState::Duration(const CompiledController::State& s) const {
@@ -279,7 +270,7 @@ void ControllerState::SampleRun(const Run& r, const CompiledController::State& s
         return;
     }
     out = bind;
-    std::vector<float> w;
+    std::vector<float>& w = sampleWeights_;
     Weights(s, w);
     bool first = true;
     for (size_t i = 0; i < s.motions.size(); ++i) {

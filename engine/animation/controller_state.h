@@ -114,6 +114,7 @@ private:
     // Scratch poses reused from frame to frame.
     Pose bind_, layerPose_, fromPose_, motionPose_;
     mutable std::vector<float> weights_;
+    std::vector<float> sampleWeights_;
 };
 
 }  // namespace engine

@@ -56,6 +56,13 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
         inverseBind_.clear();
         for (const Matrix4x4& ib : m->skin.inverseBind) inverseBind_.push_back(Affine::From(ib));
         inverseBind_.resize(n, Affine::From(Matrix4x4::identity));
+        // Bones bound without a turn or scale (the usual rig) skin with a translation only.
+        bindIsTranslation_.assign(n, false);
+        for (size_t i = 0; i < n; ++i) {
+            const auto& a = inverseBind_[i].m;
+            bindIsTranslation_[i] = a[0][0] == 1 && a[1][1] == 1 && a[2][2] == 1 && a[0][1] == 0 && a[0][2] == 0 &&
+                                    a[1][0] == 0 && a[1][2] == 0 && a[2][0] == 0 && a[2][1] == 0;
+        }
         inverseBindFor_ = m;
     }
     world_.resize(n);
@@ -77,7 +84,15 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
         } else {
             world_[i] = Affine::TRS(t->position(), t->rotation(), t->lossyScale());
         }
-        (world_[i] * inverseBind_[i]).To(out[i]);
+        if (bindIsTranslation_[i]) {
+            Affine skin = world_[i];
+            const auto& t = inverseBind_[i].m;
+            for (int r = 0; r < 3; ++r)
+                skin.m[r][3] += skin.m[r][0] * t[0][3] + skin.m[r][1] * t[1][3] + skin.m[r][2] * t[2][3];
+            skin.To(out[i]);
+        } else {
+            (world_[i] * inverseBind_[i]).To(out[i]);
+        }
     }
     return true;
 }

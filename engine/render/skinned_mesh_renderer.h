@@ -42,6 +42,7 @@ private:
     mutable const ModelAsset* boundModel_ = nullptr;
     // Scratch of ComputeSkinMatrices: world transforms, and the model's inverse bind matrices.
     mutable std::vector<Affine> world_, inverseBind_;
+    mutable std::vector<bool> bindIsTranslation_;
     mutable const ModelAsset* inverseBindFor_ = nullptr;
 };
 
