@@ -117,6 +117,34 @@ TEST_F(IKTest, HintTurnsTheKneeTowardItAndKeepsTheGoal) {
     EXPECT_LT(Vector3::Angle(out, Vector3(-1, 0, 0)), 10.0f);
 }
 
+TEST_F(IKTest, HandGoalsBendTheElbowsAndTurnTheHand) {
+    Animator* a = Crouched();  // the arms are straight out in this pose
+    Step(1);
+    struct Row {
+        AvatarIKGoal goal;
+        HumanBodyBones hand, elbow;
+        float inward;  // toward the body along X
+    };
+    for (Row r : {Row{AvatarIKGoal::LeftHand, HumanBodyBones::LeftHand, HumanBodyBones::LeftLowerArm, 1},
+                  Row{AvatarIKGoal::RightHand, HumanBodyBones::RightHand, HumanBodyBones::RightLowerArm, -1}}) {
+        Transform* hand = a->GetBoneTransform(r.hand);
+        Transform* elbow = a->GetBoneTransform(r.elbow);
+        Vector3 goal = hand->position() + Vector3(0.2f * r.inward, -0.05f, 0.15f);
+        Quaternion turn = Quaternion::Euler(0, 0, 40);
+        probe->pass = [&](Animator& an, int) {
+            an.SetIKPosition(r.goal, goal);
+            an.SetIKPositionWeight(r.goal, 1);
+            an.SetIKRotation(r.goal, turn);
+            an.SetIKRotationWeight(r.goal, 1);
+        };
+        Step(1);
+        EXPECT_LT((hand->position() - goal).magnitude(), 0.001f);
+        EXPECT_LT(Quaternion::Angle(hand->rotation(), turn), 0.1f);
+        Vector3 upper = elbow->position() - elbow->parent()->position(), lower = hand->position() - elbow->position();
+        EXPECT_GT(Vector3::Angle(upper, lower), 10.0f);  // the elbow bent
+    }
+}
+
 TEST_F(IKTest, LookAtTurnsTheHeadOntoThePoint) {
     Animator* a = Crouched();
     Vector3 target;
