@@ -103,9 +103,16 @@ TEST_F(SkinnedDrawing, SkinOutsideTheViewIsCulledAndSoIsItsAnimator) {
     float culled = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
     Draw();
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, culled);  // not animated while unseen
-    animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    // Culling only the bone writes: time goes on, the bones stay.
+    animator->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+    Transform* leg = animator->GetBoneTransform(HumanBodyBones::LeftUpperLeg);
+    Quaternion held = leg->localRotation();
     Draw();
     EXPECT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, culled);
+    EXPECT_EQ(leg->localRotation(), held);
+    animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    Draw();
+    EXPECT_NE(leg->localRotation(), held);
 }
 
 }  // namespace
