@@ -82,7 +82,7 @@ public:
     std::function<Component*(const Json&)> makeInline;
 
     Object* ReadRef(const Json& j, const TypeInfo& wanted) override {
-        if (j.is_object() && j.contains("ref")) {
+        if (j.is_object() && j.contains("ref") && !j.contains("asset")) {
             if (j.size() != 1) throw SerializationError("a reference has only \"ref\"");
             int id = ReadId(j["ref"], "ref");
             auto it = byId.find(id);
@@ -159,6 +159,12 @@ std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene)
 }
 
 std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene) {
+    std::unordered_map<int, Object*> ids;
+    return Load(doc, source, scene, ids);
+}
+
+std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene,
+                                         std::unordered_map<int, Object*>& ids) {
     Engine* engine = Engine::Current();
     if (!engine) throw SerializationError(source + ": loading needs a running engine");
     std::vector<GameObject*> created;
@@ -286,6 +292,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 throw fail(p.where, e.what());
             }
         }
+        ids = std::move(refs.byId);
     } catch (...) {
         // Nothing of a failed file stays behind: its objects never woke, so they go quietly.
         for (GameObject* go : created)
@@ -385,6 +392,71 @@ Json SceneFile::Write(const Scene& scene) { return WriteObjects(scene.GetRootGam
 
 // ---- templates ----------------------------------------------------------------------------
 
+namespace {
+
+// The file ids of the members of the templates an engine has loaded, by the root's instance id
+// (never reused). Templates live in the engine's template store, so their ids do too.
+struct TemplateMembers {
+    std::string path;
+    std::unordered_map<int, Ref<Object>> byId;
+};
+struct TemplateMemberIds {
+    explicit TemplateMemberIds(Engine&) {}
+    std::unordered_map<int, TemplateMembers> roots;
+};
+const TemplateMembers* MembersOf(const Object* root) {
+    const TemplateMemberIds* ids = FindCurrentLocal<TemplateMemberIds>();
+    if (!ids || !root) return nullptr;
+    auto it = ids->roots.find(root->GetInstanceID());
+    return it == ids->roots.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+Object* ResolveTemplateMember(std::string_view path, int id, const TypeInfo& wanted, std::string& error) {
+    Object* loaded = AssetRegistry::Load(path, GameObject::StaticType(), error);
+    if (!loaded) return nullptr;
+    const TemplateMembers* members = MembersOf(loaded);
+    Object* member = nullptr;
+    if (members)
+        if (auto it = members->byId.find(id); it != members->byId.end()) member = it->second.Get();
+    if (!member) {
+        error = std::string(path) + ": no object or component with id " + std::to_string(id);
+        return nullptr;
+    }
+    member = FileRefs::Adapt(member, wanted);
+    if (!member->GetType().IsA(wanted)) {
+        error = std::string(path) + ": id " + std::to_string(id) + " is a " + member->GetType().FullName() + ", not a " +
+                wanted.FullName();
+        return nullptr;
+    }
+    return member;
+}
+
+bool FindTemplateMember(const Object* member, std::string& path, int& id) {
+    const GameObject* go = dynamic_cast<const GameObject*>(member);
+    if (!go)
+        if (auto* component = dynamic_cast<const Component*>(member)) go = component->gameObject();
+    if (!go) return false;
+    const Transform* root = go->transform();
+    while (root->parent()) root = root->parent();
+    const TemplateMembers* members = MembersOf(root->gameObject());
+    if (!members) return false;
+    // A component without an id of its own is written as its object's id when reading that
+    // back finds it again (the first component of its type there).
+    const Object* written = member;
+    if (auto* component = dynamic_cast<const Component*>(member); component && go->GetComponent(component->GetType()) == component)
+        written = go;
+    for (const Object* wanted : {member, written})
+        for (const auto& [fileId, ref] : members->byId)
+            if (ref.Get() == wanted) {
+                path = members->path;
+                id = fileId;
+                return true;
+            }
+    return false;
+}
+
 GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std::string& error) {
     Engine* engine = Engine::Current();
     if (!engine) {
@@ -393,7 +465,10 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
     }
     Scene* store = engine->templateScene();
     try {
-        std::vector<GameObject*> objects = SceneFile::LoadFile(file, *store);
+        std::string text;
+        if (!ReadTextFile(file, text, error)) return nullptr;
+        std::unordered_map<int, Object*> ids;
+        std::vector<GameObject*> objects = SceneFile::Load(ParseJson(text, file.string()), file.string(), *store, ids);
         if (objects.empty()) {
             error = file.string() + ": a template needs at least one object";
             return nullptr;
@@ -406,7 +481,9 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);
                 return nullptr;
             }
-        (void)assetPath;
+        TemplateMembers& members = engine->Local<TemplateMemberIds>()->roots[root->GetInstanceID()];
+        members.path = assetPath;
+        for (const auto& [id, object] : ids) members.byId[id] = Ref<Object>(object);
         return root;
     } catch (const SerializationError& e) {
         error = e.what();

@@ -193,6 +193,61 @@ TEST_F(SceneFileTest, CopiesRemapReferencesInsideAndKeepThoseOutside) {
     EXPECT_TRUE(hc->hasAwoken());  // Awake ran inside the call
 }
 
+TEST_F(SceneFileTest, AssetsPointIntoTemplatesByFileId) {
+    Write("templates/Zombie.prefab.json", TEMPLATE);
+    // Object 1 carries the holder; object 2 is the head.
+    Write("Resources/Pointer.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer",
+        "holder": {"asset": "templates/Zombie.prefab.json", "ref": 1},
+        "object": {"asset": "templates/Zombie.prefab.json", "ref": 2}})");
+    auto* pointer = Resources::Load<fixtures::TemplatePointer>("Pointer");
+    ASSERT_NE(pointer, nullptr);
+    std::string error;
+    auto* tmpl = dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
+    ASSERT_NE(tmpl, nullptr) << error;
+    // An object where a component is wanted gives that component of it.
+    EXPECT_EQ(pointer->holder.Get(), tmpl->GetComponent<Holder>());
+    EXPECT_EQ(pointer->object.Get(), tmpl->transform()->Find("Head")->gameObject());
+
+    // Written back in the same form.
+    Json written = AssetFile::Write(*pointer);
+    EXPECT_EQ(written["holder"], (Json{{"asset", "templates/Zombie.prefab.json"}, {"ref", 1}}));
+    EXPECT_EQ(written["object"], (Json{{"asset", "templates/Zombie.prefab.json"}, {"ref", 2}}));
+
+    // Running a member copies the whole template and answers the copy's counterpart.
+    GameObject::Create("Level");
+    Holder* copy = InstantiateContaining(pointer->holder.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, pointer->holder.Get());
+    EXPECT_EQ(copy->gameObject()->name, "Zombie(Clone)");
+    EXPECT_EQ(copy->number, 3);
+    EXPECT_EQ(copy->target.Get(), copy->transform()->Find("Head")->gameObject());
+    auto* head = InstantiateContaining(pointer->object.Get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->name, "Head");
+    EXPECT_EQ(head->transform()->parent()->gameObject()->name, "Zombie(Clone)");
+
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": 9})", "no object or component with id 9"},
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": "1"})", "must be an integer id"},
+        {R"({"asset": "templates/None.prefab.json", "ref": 1})", "None.prefab.json"},
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": 2, "x": 1})", "expected null"},
+    };
+    for (const Case& c : cases) {
+        Write("Resources/Bad.asset.json", std::string(R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer","object":{"asset": "templates/Zombie.prefab.json", "ref": 1},"holder":)") + c.text + "}");
+        AssetRegistry::ClearCache();
+        try {
+            AssetFile::LoadFile(root / "Resources/Bad.asset.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
     Write("scenes/Good.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Keeper"}]})");
     ASSERT_TRUE(engine.LoadSceneNow("Good"));
