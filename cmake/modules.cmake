@@ -32,6 +32,8 @@ endfunction()
 
 function(busdefense_module target dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  # Every library in order of declaration, for programs that link them all (the fuzz targets).
+  set_property(GLOBAL APPEND PROPERTY BUSDEFENSE_MODULES ${target})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     # A folder that has no sources yet still gives a linkable library.
