@@ -1,6 +1,7 @@
 // The game drawn in German, compared with committed golden images: the start screen as the
 // language chooser brings it back from an earlier run's choice, and the Level 1 HUD; and the
-// texts of both screens fitting their boxes, clear of each other, in every shipped language.
+// texts of both screens and of the level's panels fitting their boxes, clear of each other, in
+// every shipped language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/serialization/asset_registry.h"
 #include "engine/render/glyph_cache.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localization_manager.h"
@@ -124,6 +126,39 @@ DrawnBox Drawn(const engine::Text& text, float width, float height) {
             corners[0].y + (bottom + h) * sy};
 }
 
+// Every shown text (under `root`, or anywhere) keeps all its lines, fits its box with the glyphs
+// drawn, and overlaps no other; answers how many were looked at.
+size_t ExpectShownTextsFit(const engine::Transform* root) {
+    struct Shown {
+        const engine::Text* text;
+        DrawnBox box;
+    };
+    std::vector<Shown> shown;
+    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>()) {
+        if (!text->isActiveAndEnabled() || text->text.empty() || text->color.a <= 0) continue;
+        if (root && !text->transform()->IsChildOf(root)) continue;
+        const engine::TextLayout layout = text->Layout();
+        const auto* rt = text->gameObject()->GetComponent<engine::RectTransform>();
+        const engine::Rect r = rt->rect();
+        const std::string& name = text->gameObject()->name;
+        EXPECT_EQ(layout.totalLineCount, static_cast<int>(layout.lines.size()))
+            << name << ": \"" << text->text << "\" loses lines to its box's height";
+        const auto corners = rt->GetWorldCorners();
+        const float pixelScale = r.width > 0 ? (corners[2].x - corners[0].x) / r.width : 1;
+        float width = 0;
+        for (const engine::TextLine& line : layout.lines)
+            width = std::max(width, DrawnWidth(*text, line.text, layout.fontSize, pixelScale));
+        EXPECT_LE(width, r.width + 0.5f) << name << ": \"" << text->text << "\" is wider than its box (" << width
+                                         << " > " << r.width << ")";
+        shown.push_back({text, Drawn(*text, width, layout.height)});
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].box.Overlaps(shown[j].box))
+                << "\"" << shown[i].text->text << "\" and \"" << shown[j].text->text << "\" overlap";
+    return shown.size();
+}
+
 using ScreensInEveryLanguage = GermanScreens;
 
 TEST_F(ScreensInEveryLanguage, EveryTextFitsItsBoxAndOverlapsNoOther) {
@@ -136,33 +171,21 @@ TEST_F(ScreensInEveryLanguage, EveryTextFitsItsBoxAndOverlapsNoOther) {
             LocalizationManager::Instance()->ChangeLanguage(language);
             ASSERT_TRUE(engine.LoadSceneNow(scene));
             for (int i = 0; i < 30; ++i) engine.Step(0.02);  // Level 1's "get ready" is up
-            struct Shown {
-                const engine::Text* text;
-                DrawnBox box;
-            };
-            std::vector<Shown> shown;
-            for (engine::Text* text : engine::FindObjectsOfType<engine::Text>()) {
-                if (!text->isActiveAndEnabled() || text->text.empty() || text->color.a <= 0) continue;
-                const engine::TextLayout layout = text->Layout();
-                const engine::Rect r = text->gameObject()->GetComponent<engine::RectTransform>()->rect();
-                const std::string& name = text->gameObject()->name;
-                EXPECT_EQ(layout.totalLineCount, static_cast<int>(layout.lines.size()))
-                    << name << ": \"" << text->text << "\" loses lines to its box's height";
-                const auto corners = text->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
-                const float pixelScale = r.width > 0 ? (corners[2].x - corners[0].x) / r.width : 1;
-                float width = 0;
-                for (const engine::TextLine& line : layout.lines)
-                    width = std::max(width, DrawnWidth(*text, line.text, layout.fontSize, pixelScale));
-                EXPECT_LE(width, r.width + 0.5f)
-                    << name << ": \"" << text->text << "\" is wider than its box (" << width << " > " << r.width << ")";
-                shown.push_back({text, Drawn(*text, width, layout.height)});
-            }
-            EXPECT_GT(shown.size(), 5u);
-            for (size_t i = 0; i < shown.size(); ++i)
-                for (size_t j = i + 1; j < shown.size(); ++j)
-                    EXPECT_FALSE(shown[i].box.Overlaps(shown[j].box))
-                        << "\"" << shown[i].text->text << "\" and \"" << shown[j].text->text << "\" overlap";
+            EXPECT_GT(ExpectShownTextsFit(nullptr), 5u);
         }
+        // The level's win and lose panels (Level 1 is still loaded), each on its own over the HUD.
+        int panels = 0;
+        for (engine::Canvas* canvas : engine::FindObjectsOfType<engine::Canvas>(true)) {
+            const std::string& name = canvas->gameObject()->name;
+            if (name != "CanvasWin" && name != "CanvasLose") continue;
+            SCOPED_TRACE(engine::LanguageName(language) + " " + name);
+            ++panels;
+            canvas->gameObject()->SetActive(true);
+            engine.Step(0.02);
+            EXPECT_GT(ExpectShownTextsFit(canvas->transform()), 1u);
+            canvas->gameObject()->SetActive(false);
+        }
+        EXPECT_EQ(panels, 2);
     }
 }
 
