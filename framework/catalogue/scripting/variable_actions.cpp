@@ -103,9 +103,25 @@ bool ActionVariableMath::InstantExecute(engine::GameObject* target, const Orvane
     const float n0 = NumberOf(result.Get(target));
     const float n1 = NumberOf(variable1.Get(target));
     const float n2 = NumberOf(variable2.Get(target));
-    const float value = Orvane::Core::ExpressionEvaluator::Evaluate(Substitute(expression, n0, n1, n2));
-    result.Set(engine::Value(value), target);
+    result.Set(engine::Value(Evaluate(n0, n1, n2)), target);
     return true;
+}
+
+float ActionVariableMath::SlotValue(float value) {
+    if (std::isnan(value) || (value != 0 && std::fabs(value) < std::numeric_limits<float>::min()))
+        return Orvane::Core::ExpressionEvaluator::Evaluate(NumberText(value));
+    return value;
+}
+
+float ActionVariableMath::Evaluate(float n0, float n1, float n2) {
+    if (!compiled_ || compiledText_ != expression) {
+        program_ = Orvane::Core::Math::FormulaProgram::Cached(expression);
+        compiledText_ = expression;
+        compiled_ = true;
+    }
+    if (!program_) return Orvane::Core::ExpressionEvaluator::Evaluate(Substitute(expression, n0, n1, n2));
+    const float slots[] = {SlotValue(n0), SlotValue(n1), SlotValue(n2)};
+    return program_->Run(slots);
 }
 
 // ---- random ---------------------------------------------------------------------------------
