@@ -11,7 +11,7 @@ packages=(
   locales fonts-dejavu-core
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev xvfb xauth
   libmuparser-dev
-  python3 graphviz
+  python3 graphviz clang-format
 )
 
 missing=()

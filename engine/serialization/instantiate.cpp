@@ -72,7 +72,7 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
 }
 
 GameObject* Copy(GameObject* original, Transform* parent, bool usePose, Vector3 position, Quaternion rotation,
-                 bool worldPositionStays) {
+                 bool worldPositionStays, Remap* remapOut = nullptr) {
     Engine* engine = Engine::Current();
     if (!engine) {
         Debug::LogError("Instantiate needs a running engine");
@@ -140,6 +140,7 @@ GameObject* Copy(GameObject* original, Transform* parent, bool usePose, Vector3 
         root->SetLocalScale(original->transform()->lossyScale());
     }
     for (auto& [dst, src] : componentPairs) CopyFields(*dst, *src, remap);
+    if (remapOut) *remapOut = remap;  // before the copies wake, which may destroy some of them
     engine->EndConstruction(copies);
     return copies.front();
 }
@@ -165,6 +166,23 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
 }
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
     return Copy(original, parent, true, position, rotation, false);
+}
+
+Object* InstantiateContaining(Object* member) {
+    GameObject* go = dynamic_cast<GameObject*>(member);
+    if (!go)
+        if (auto* component = dynamic_cast<Component*>(member)) go = component->gameObject();
+    if (!IsAlive(go)) {
+        Debug::LogError("Instantiate: the object to copy is none or destroyed");
+        return nullptr;
+    }
+    Transform* root = go->transform();
+    while (root->parent()) root = root->parent();
+    Remap remap;
+    if (!Copy(root->gameObject(), nullptr, false, {}, {}, false, &remap)) return nullptr;
+    auto it = remap.find(member);
+    if (it == remap.end() || !IsAlive(it->second)) return nullptr;
+    return it->second;
 }
 
 }  // namespace engine

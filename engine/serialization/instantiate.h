@@ -26,6 +26,15 @@ T* Instantiate(T* component) {
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
 
+// Copies the whole hierarchy that `member` (a game object or a component) belongs to, from its
+// root down, and answers the copy's counterpart of `member`: how a reference into a template
+// ({"asset": path, "ref": id}) is run on a fresh copy. None when nothing could be copied.
+Object* InstantiateContaining(Object* member);
+template <class T>
+T* InstantiateContaining(T* member) {
+    return dynamic_cast<T*>(InstantiateContaining(static_cast<Object*>(member)));
+}
+
 // Copies the reflected fields of one object into another of the same type, remapping object
 // references through `remap` (a reference to a key becomes its value).
 void CopyFields(Object& destination, Object& source, const std::unordered_map<const Object*, Object*>& remap);

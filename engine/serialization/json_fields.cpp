@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/type_info.h"
 #include "engine/serialization/asset_registry.h"
+#include "engine/serialization/scene_file.h"
 
 namespace engine {
 
@@ -114,6 +115,9 @@ Json FloatToJson(float f) {
 Json RefResolver::WriteRef(const Object* target) {
     if (!target) return nullptr;
     if (const std::string* path = AssetRegistry::PathOf(target)) return Json{{"asset", *path}};
+    std::string path;
+    int id = 0;
+    if (FindTemplateMember(target, path, id)) return Json{{"asset", path}, {"ref", id}};
     return nullptr;
 }
 
@@ -125,7 +129,14 @@ Object* RefResolver::ReadRef(const Json& j, const TypeInfo& wanted) {
         if (!obj) throw SerializationError(error);
         return obj;
     }
-    throw SerializationError("expected null or {\"asset\": path}, found " + j.dump());
+    if (j.is_object() && j.size() == 2 && j.contains("asset") && j["asset"].is_string() && j.contains("ref")) {
+        if (!j["ref"].is_number_integer()) throw SerializationError("\"ref\" must be an integer id, found " + j["ref"].dump());
+        std::string error;
+        Object* obj = ResolveTemplateMember(j["asset"].get<std::string>(), j["ref"].get<int>(), wanted, error);
+        if (!obj) throw SerializationError(error);
+        return obj;
+    }
+    throw SerializationError("expected null, {\"asset\": path} or {\"asset\": path, \"ref\": id}, found " + j.dump());
 }
 
 // ---- values -------------------------------------------------------------------------------
@@ -286,9 +297,17 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
     }
 }
 
+namespace {
+// "type" and "id" name a component's or asset's own type and id in its JSON: fields of those
+// names are written with a trailing underscore.
+std::string MemberNameOf(const std::string& field) {
+    return field == "type" || field == "id" ? field + "_" : field;
+}
+}  // namespace
+
 Json WriteObjectFields(Object& obj, RefResolver& refs) {
     Json j = Json::object();
-    for (const FieldSlot& f : CollectFields(obj)) j[f.name] = WriteValue(*f.type, f.ptr, refs);
+    for (const FieldSlot& f : CollectFields(obj)) j[MemberNameOf(f.name)] = WriteValue(*f.type, f.ptr, refs);
     return j;
 }
 
@@ -302,7 +321,7 @@ void ReadObjectFields(Object& obj, const Json& j, const ReadOptions& options, co
         if (skipped) continue;
         const FieldSlot* slot = nullptr;
         for (const FieldSlot& f : fields)
-            if (it.key() == f.name) { slot = &f; break; }
+            if (it.key() == MemberNameOf(f.name)) { slot = &f; break; }
         if (!slot) {
             if (options.rejectUnknownFields) Fail(it.key(), "unknown field of " + obj.GetType().Name());
             continue;

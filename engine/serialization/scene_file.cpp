@@ -82,7 +82,7 @@ public:
     std::function<Component*(const Json&)> makeInline;
 
     Object* ReadRef(const Json& j, const TypeInfo& wanted) override {
-        if (j.is_object() && j.contains("ref")) {
+        if (j.is_object() && j.contains("ref") && !j.contains("asset")) {
             if (j.size() != 1) throw SerializationError("a reference has only \"ref\"");
             int id = ReadId(j["ref"], "ref");
             auto it = byId.find(id);
@@ -120,6 +120,36 @@ struct Pending {
     std::string where;
 };
 
+// The component that an entry {"type": T, "id": n, "enabled": b} names, made on `go` (a
+// Transform entry, where allowed, is the object's own transform), with its id registered and
+// its enabled state set. Errors start with `label` ("component T", "inline component T").
+Component* CreateComponent(GameObject& go, const Json& entry, const std::string& typeName, const std::string& label,
+                           bool transformAllowed, FileRefs& refs) {
+    std::string terr;
+    const TypeInfo* type = TypeRegistry::Find(typeName, &terr);
+    if (!type) throw SerializationError(label + ": " + terr);
+    Component* comp = nullptr;
+    if (transformAllowed && type->IsA(Transform::StaticType())) {
+        comp = go.transform();
+    } else {
+        if (!type->IsComponent() || type->IsAbstract() || type->IsA(Transform::StaticType()))
+            throw SerializationError(label + ": " + type->FullName() + " is not a component that can be created");
+        comp = go.AddComponent(*type);
+        if (!comp) throw SerializationError(label + ": could not be added");
+    }
+    if (entry.contains("id")) {
+        int id = ReadId(entry["id"], (label + ": field 'id'").c_str());
+        if (!refs.byId.emplace(id, comp).second) throw SerializationError(label + ": duplicate id " + std::to_string(id));
+    }
+    if (entry.contains("enabled")) {
+        auto* b = dynamic_cast<Behaviour*>(comp);
+        if (!entry["enabled"].is_boolean() || !b)
+            throw SerializationError(label + ": field 'enabled': expected true or false on a behaviour");
+        b->SetEnabled(entry["enabled"].get<bool>());
+    }
+    return comp;
+}
+
 }  // namespace
 
 std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene) {
@@ -129,6 +159,12 @@ std::vector<GameObject*> SceneFile::LoadFile(const fs::path& file, Scene& scene)
 }
 
 std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene) {
+    std::unordered_map<int, Object*> ids;
+    return Load(doc, source, scene, ids);
+}
+
+std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& source, Scene& scene,
+                                         std::unordered_map<int, Object*>& ids) {
     Engine* engine = Engine::Current();
     if (!engine) throw SerializationError(source + ": loading needs a running engine");
     std::vector<GameObject*> created;
@@ -203,29 +239,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                             throw SerializationError(cwhere + ": a component needs a \"type\"");
                         std::string typeName = cj["type"].get<std::string>();
                         cwhere = "component " + typeName;
-                        std::string terr;
-                        const TypeInfo* type = TypeRegistry::Find(typeName, &terr);
-                        if (!type) throw SerializationError(cwhere + ": " + terr);
-                        Component* comp = nullptr;
-                        if (type->IsA(Transform::StaticType())) {
-                            comp = go->transform();
-                        } else {
-                            if (!type->IsComponent() || type->IsAbstract())
-                                throw SerializationError(cwhere + ": " + type->FullName() + " is not a component that can be created");
-                            comp = go->AddComponent(*type);
-                            if (!comp) throw SerializationError(cwhere + ": could not be added");
-                        }
-                        if (cj.contains("id")) {
-                            int id = ReadId(cj["id"], (cwhere + ": field 'id'").c_str());
-                            if (!refs.byId.emplace(id, comp).second)
-                                throw SerializationError(cwhere + ": duplicate id " + std::to_string(id));
-                        }
-                        if (cj.contains("enabled")) {
-                            auto* b = dynamic_cast<Behaviour*>(comp);
-                            if (!cj["enabled"].is_boolean() || !b)
-                                throw SerializationError(cwhere + ": field 'enabled': expected true or false on a behaviour");
-                            b->SetEnabled(cj["enabled"].get<bool>());
-                        }
+                        Component* comp = CreateComponent(*go, cj, typeName, cwhere, true, refs);
                         pending.push_back({comp, &cj, where + ": " + cwhere});
                     }
                 }
@@ -261,23 +275,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
         options.refs = &refs;
         std::function<Component*(const Json&)> makeInline = [&](const Json& j) -> Component* {
             std::string typeName = j["type"].is_string() ? j["type"].get<std::string>() : "";
-            std::string terr;
-            const TypeInfo* type = TypeRegistry::Find(typeName, &terr);
-            if (!type) throw SerializationError("inline component: " + terr);
-            if (!type->IsComponent() || type->IsAbstract() || type->IsA(Transform::StaticType()))
-                throw SerializationError("inline component: " + typeName + " is not a component that can be created");
-            GameObject* owner = refs.owner;
-            Component* comp = owner->AddComponent(*type);
-            if (!comp) throw SerializationError("inline component " + typeName + " could not be added");
-            if (j.contains("id")) {
-                int id = ReadId(j["id"], "inline component id");
-                if (!refs.byId.emplace(id, comp).second) throw SerializationError("duplicate id " + std::to_string(id));
-            }
-            if (j.contains("enabled")) {
-                auto* b = dynamic_cast<Behaviour*>(comp);
-                if (!j["enabled"].is_boolean() || !b) throw SerializationError("inline " + typeName + ": 'enabled' must be a boolean");
-                b->SetEnabled(j["enabled"].get<bool>());
-            }
+            Component* comp = CreateComponent(*refs.owner, j, typeName, "inline component " + typeName, false, refs);
             try {
                 ReadObjectFields(*comp, j, options, {"type", "id", "enabled"});
             } catch (const SerializationError& e) {
@@ -294,6 +292,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 throw fail(p.where, e.what());
             }
         }
+        ids = std::move(refs.byId);
     } catch (...) {
         // Nothing of a failed file stays behind: its objects never woke, so they go quietly.
         for (GameObject* go : created)
@@ -393,6 +392,71 @@ Json SceneFile::Write(const Scene& scene) { return WriteObjects(scene.GetRootGam
 
 // ---- templates ----------------------------------------------------------------------------
 
+namespace {
+
+// The file ids of the members of the templates an engine has loaded, by the root's instance id
+// (never reused). Templates live in the engine's template store, so their ids do too.
+struct TemplateMembers {
+    std::string path;
+    std::unordered_map<int, Ref<Object>> byId;
+};
+struct TemplateMemberIds {
+    explicit TemplateMemberIds(Engine&) {}
+    std::unordered_map<int, TemplateMembers> roots;
+};
+const TemplateMembers* MembersOf(const Object* root) {
+    const TemplateMemberIds* ids = FindCurrentLocal<TemplateMemberIds>();
+    if (!ids || !root) return nullptr;
+    auto it = ids->roots.find(root->GetInstanceID());
+    return it == ids->roots.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+Object* ResolveTemplateMember(std::string_view path, int id, const TypeInfo& wanted, std::string& error) {
+    Object* loaded = AssetRegistry::Load(path, GameObject::StaticType(), error);
+    if (!loaded) return nullptr;
+    const TemplateMembers* members = MembersOf(loaded);
+    Object* member = nullptr;
+    if (members)
+        if (auto it = members->byId.find(id); it != members->byId.end()) member = it->second.Get();
+    if (!member) {
+        error = std::string(path) + ": no object or component with id " + std::to_string(id);
+        return nullptr;
+    }
+    member = FileRefs::Adapt(member, wanted);
+    if (!member->GetType().IsA(wanted)) {
+        error = std::string(path) + ": id " + std::to_string(id) + " is a " + member->GetType().FullName() + ", not a " +
+                wanted.FullName();
+        return nullptr;
+    }
+    return member;
+}
+
+bool FindTemplateMember(const Object* member, std::string& path, int& id) {
+    const GameObject* go = dynamic_cast<const GameObject*>(member);
+    if (!go)
+        if (auto* component = dynamic_cast<const Component*>(member)) go = component->gameObject();
+    if (!go) return false;
+    const Transform* root = go->transform();
+    while (root->parent()) root = root->parent();
+    const TemplateMembers* members = MembersOf(root->gameObject());
+    if (!members) return false;
+    // A component without an id of its own is written as its object's id when reading that
+    // back finds it again (the first component of its type there).
+    const Object* written = member;
+    if (auto* component = dynamic_cast<const Component*>(member); component && go->GetComponent(component->GetType()) == component)
+        written = go;
+    for (const Object* wanted : {member, written})
+        for (const auto& [fileId, ref] : members->byId)
+            if (ref.Get() == wanted) {
+                path = members->path;
+                id = fileId;
+                return true;
+            }
+    return false;
+}
+
 GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std::string& error) {
     Engine* engine = Engine::Current();
     if (!engine) {
@@ -401,7 +465,10 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
     }
     Scene* store = engine->templateScene();
     try {
-        std::vector<GameObject*> objects = SceneFile::LoadFile(file, *store);
+        std::string text;
+        if (!ReadTextFile(file, text, error)) return nullptr;
+        std::unordered_map<int, Object*> ids;
+        std::vector<GameObject*> objects = SceneFile::Load(ParseJson(text, file.string()), file.string(), *store, ids);
         if (objects.empty()) {
             error = file.string() + ": a template needs at least one object";
             return nullptr;
@@ -414,7 +481,9 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);
                 return nullptr;
             }
-        (void)assetPath;
+        TemplateMembers& members = engine->Local<TemplateMemberIds>()->roots[root->GetInstanceID()];
+        members.path = assetPath;
+        for (const auto& [id, object] : ids) members.byId[id] = Ref<Object>(object);
         return root;
     } catch (const SerializationError& e) {
         error = e.what();

@@ -7,6 +7,10 @@
 
 namespace Orvane::Core {
 
+// The buttons of the mouse igniters as key codes (Mouse0, Mouse1, Mouse2); scene files store
+// the numbers.
+enum class MouseButton { Left = 323, Right = 324, Middle = 325 };
+
 class IgniterKeyDown : public Igniter {
     ENGINE_OBJECT(IgniterKeyDown, Igniter)
 public:
@@ -78,8 +82,7 @@ public:
 class IgniterMouseDown : public Igniter {
     ENGINE_OBJECT(IgniterMouseDown, Igniter)
 public:
-    // The buttons as key codes (Mouse0, Mouse1, Mouse2).
-    enum class MouseButton { Left = 323, Right = 324, Middle = 325 };
+    using MouseButton = Orvane::Core::MouseButton;
     MouseButton mouseButton = MouseButton::Left;
 
     template <class V>
@@ -94,8 +97,7 @@ public:
 class IgniterMouseUp : public Igniter {
     ENGINE_OBJECT(IgniterMouseUp, Igniter)
 public:
-    // The buttons as key codes (Mouse0, Mouse1, Mouse2).
-    enum class MouseButton { Left = 323, Right = 324, Middle = 325 };
+    using MouseButton = Orvane::Core::MouseButton;
     MouseButton mouseButton = MouseButton::Left;
 
     template <class V>
@@ -110,8 +112,7 @@ public:
 class IgniterWhileMouseDown : public Igniter {
     ENGINE_OBJECT(IgniterWhileMouseDown, Igniter)
 public:
-    // The buttons as key codes (Mouse0, Mouse1, Mouse2).
-    enum class MouseButton { Left = 323, Right = 324, Middle = 325 };
+    using MouseButton = Orvane::Core::MouseButton;
     MouseButton mouseButton = MouseButton::Left;
 
     template <class V>

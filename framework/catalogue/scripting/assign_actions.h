@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "engine/core/math/color.h"
 #include "engine/core/math/vector3.h"
+#include "engine/core/transform.h"
+#include "engine/core/value.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 #include "framework/core/iaction.h"
@@ -43,136 +46,117 @@ protected:
     IActionVariablesAssign() = default;
     // The value of the variable source that valueFrom names; nothing for the other sources.
     bool ReadVariableSource(engine::GameObject* target, engine::Value& out) const;
+    // The object of the player hook; none without one.
+    static engine::GameObject* PlayerObject();
 };
 
-class ActionVariablesAssignBool : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignBool, IActionVariablesAssign)
+namespace assign_detail {
+// What the player or the invoker gives an assign action (From answers false to write nothing).
+struct ObjectItself {
+    static bool From(engine::GameObject* source, engine::Value& out) {
+        out = engine::Value(source);
+        return true;
+    }
+};
+struct NameOf {
+    static bool From(engine::GameObject* source, engine::Value& out) {
+        if (!engine::IsAlive(source)) return false;
+        out = engine::Value(source->name);
+        return true;
+    }
+};
+struct PositionOf {
+    static bool From(engine::GameObject* source, engine::Value& out) {
+        if (!engine::IsAlive(source)) return false;
+        out = engine::Value(source->transform()->position());
+        return true;
+    }
+};
+}  // namespace assign_detail
+
+// The assign action of one value type: the variable written and the constant. Without a
+// FromObject the constant is always written, whatever valueFrom says; with one, valueFrom picks
+// the player's or the invoker's value (FromObject::From), the constant or a variable.
+template <class T, class FromObject = void>
+class ActionVariablesAssignOf : public IActionVariablesAssign {
 public:
     VariableProperty variable;
-    bool value = true;
+    T value{};
 
     template <class V>
     void Reflect(V& v) {
-        Super::Reflect(v);
+        IActionVariablesAssign::Reflect(v);
         v("variable", variable);
         v("value", value);
     }
 
-    void ExecuteAssignement(engine::GameObject* target) override;
-};
-
-class ActionVariablesAssignNumber : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignNumber, IActionVariablesAssign)
-public:
-    VariableProperty variable;
-    float value = 1;
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
+    void ExecuteAssignement(engine::GameObject* target) override {
+        engine::Value assigned;
+        if constexpr (std::is_void_v<FromObject>) {
+            assigned = engine::Value(value);
+        } else {
+            switch (valueFrom) {
+                case ValueFrom::Player:
+                    if (!FromObject::From(PlayerObject(), assigned)) return;
+                    break;
+                case ValueFrom::Invoker:
+                    if (!FromObject::From(target, assigned)) return;
+                    break;
+                case ValueFrom::Constant: assigned = engine::Value(value); break;
+                default:
+                    if (!ReadVariableSource(target, assigned)) return;
+                    break;
+            }
+        }
+        variable.Set(assigned, target);
     }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
 };
 
-class ActionVariablesAssignColor : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignColor, IActionVariablesAssign)
+class ActionVariablesAssignBool : public ActionVariablesAssignOf<bool> {
+    ENGINE_OBJECT(ActionVariablesAssignBool, ActionVariablesAssignOf<bool>)
 public:
-    VariableProperty variable;
-    engine::Color value{1, 1, 1, 1};
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
-    }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
+    ActionVariablesAssignBool() { value = true; }
 };
 
-class ActionVariablesAssignSprite : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignSprite, IActionVariablesAssign)
+class ActionVariablesAssignNumber : public ActionVariablesAssignOf<float> {
+    ENGINE_OBJECT(ActionVariablesAssignNumber, ActionVariablesAssignOf<float>)
 public:
-    VariableProperty variable;
-    engine::Ref<engine::Sprite> value;
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
-    }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
+    ActionVariablesAssignNumber() { value = 1; }
 };
 
-class ActionVariablesAssignTexture2D : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignTexture2D, IActionVariablesAssign)
+class ActionVariablesAssignColor : public ActionVariablesAssignOf<engine::Color> {
+    ENGINE_OBJECT(ActionVariablesAssignColor, ActionVariablesAssignOf<engine::Color>)
 public:
-    VariableProperty variable;
-    engine::Ref<engine::Texture2D> value;
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
-    }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
+    ActionVariablesAssignColor() { value = engine::Color{1, 1, 1, 1}; }
 };
+
+class ActionVariablesAssignSprite : public ActionVariablesAssignOf<engine::Ref<engine::Sprite>> {
+    ENGINE_OBJECT(ActionVariablesAssignSprite, ActionVariablesAssignOf<engine::Ref<engine::Sprite>>)
+};
+
+class ActionVariablesAssignTexture2D : public ActionVariablesAssignOf<engine::Ref<engine::Texture2D>> {
+    ENGINE_OBJECT(ActionVariablesAssignTexture2D, ActionVariablesAssignOf<engine::Ref<engine::Texture2D>>)
+};
+
+namespace assign_detail {
+using AssignString = ActionVariablesAssignOf<std::string, NameOf>;
+using AssignGameObject = ActionVariablesAssignOf<engine::Ref<engine::GameObject>, ObjectItself>;
+using AssignVector3 = ActionVariablesAssignOf<engine::Vector3, PositionOf>;
+}  // namespace assign_detail
 
 // Player and Invoker give the object's name; without that object nothing is written.
-class ActionVariablesAssignString : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignString, IActionVariablesAssign)
-public:
-    VariableProperty variable;
-    std::string value;
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
-    }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
+class ActionVariablesAssignString : public assign_detail::AssignString {
+    ENGINE_OBJECT(ActionVariablesAssignString, assign_detail::AssignString)
 };
 
-class ActionVariablesAssignGameObject : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignGameObject, IActionVariablesAssign)
-public:
-    VariableProperty variable;
-    engine::Ref<engine::GameObject> value;
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
-    }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
+// Player and Invoker give the object itself (none without a player).
+class ActionVariablesAssignGameObject : public assign_detail::AssignGameObject {
+    ENGINE_OBJECT(ActionVariablesAssignGameObject, assign_detail::AssignGameObject)
 };
 
 // Player and Invoker give the object's position; without that object nothing is written.
-class ActionVariablesAssignVector3 : public IActionVariablesAssign {
-    ENGINE_OBJECT(ActionVariablesAssignVector3, IActionVariablesAssign)
-public:
-    VariableProperty variable;
-    engine::Vector3 value;
-
-    template <class V>
-    void Reflect(V& v) {
-        Super::Reflect(v);
-        v("variable", variable);
-        v("value", value);
-    }
-
-    void ExecuteAssignement(engine::GameObject* target) override;
+class ActionVariablesAssignVector3 : public assign_detail::AssignVector3 {
+    ENGINE_OBJECT(ActionVariablesAssignVector3, assign_detail::AssignVector3)
 };
 
 }  // namespace Orvane::Variables

@@ -101,7 +101,7 @@ Frame RenderTest::Draw() {
 }
 
 void RenderTest::ExpectMatchesGolden(const Frame& frame, const std::string& name, int tolerance, double maxBadFraction) {
-    fs::path golden = SourceDir() / "tests" / "engine" / "render" / "golden" / (name + ".png");
+    fs::path golden = SourceDir() / goldenFolder / (name + ".png");
     std::string error;
     const char* update = std::getenv("BUSDEFENSE_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {

@@ -40,6 +40,8 @@ protected:
                              double maxBadFraction = 0.002);
 
     engine::Engine engine;
+    // Where the golden images are, under the source folder.
+    std::string goldenFolder = "tests/engine/render/golden";
     static engine::OffscreenSurface* surface;
 };
 

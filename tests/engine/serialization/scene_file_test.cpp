@@ -123,6 +123,34 @@ TEST_F(SceneFileTest, WritingBackGivesTheSameDocumentAgain) {
     EXPECT_EQ(first["objects"][0]["components"].size(), 3u);  // the inline Step became a component
 }
 
+// A component with fields named like the members that carry a component's type and id.
+class Kinded : public Behaviour {
+    ENGINE_OBJECT(Kinded, Behaviour)
+public:
+    int type = 0;
+    int id = 0;
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("type", type);
+        v("id", id);
+    }
+};
+ENGINE_DEFINE_TYPE(Kinded, "Tests.Kinded") {}
+
+TEST_F(SceneFileTest, FieldsNamedTypeOrIdTakeATrailingUnderscore) {
+    Write("scenes/Kinds.scene.json", R"({"format": "busdefense-scene/1", "objects": [
+        {"id": 1, "name": "K", "components": [{"type": "Tests.Kinded", "id": 2, "type_": 3, "id_": 9}]}]})");
+    Json written = LoadAndWrite("scenes/Kinds.scene.json");
+    auto* kinded = GameObject::Find("K")->GetComponent<Kinded>();
+    ASSERT_NE(kinded, nullptr);
+    EXPECT_EQ(kinded->type, 3);
+    EXPECT_EQ(kinded->id, 9);
+    const Json& component = written["objects"][0]["components"][0];
+    EXPECT_EQ(component["type"], "Tests.Kinded");
+    EXPECT_EQ(component["type_"], 3);
+    EXPECT_EQ(component["id_"], 9);
+}
+
 const char* TEMPLATE = R"({
   "format": "busdefense-scene/1",
   "objects": [
@@ -165,6 +193,61 @@ TEST_F(SceneFileTest, CopiesRemapReferencesInsideAndKeepThoseOutside) {
     EXPECT_TRUE(hc->hasAwoken());  // Awake ran inside the call
 }
 
+TEST_F(SceneFileTest, AssetsPointIntoTemplatesByFileId) {
+    Write("templates/Zombie.prefab.json", TEMPLATE);
+    // Object 1 carries the holder; object 2 is the head.
+    Write("Resources/Pointer.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer",
+        "holder": {"asset": "templates/Zombie.prefab.json", "ref": 1},
+        "object": {"asset": "templates/Zombie.prefab.json", "ref": 2}})");
+    auto* pointer = Resources::Load<fixtures::TemplatePointer>("Pointer");
+    ASSERT_NE(pointer, nullptr);
+    std::string error;
+    auto* tmpl = dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
+    ASSERT_NE(tmpl, nullptr) << error;
+    // An object where a component is wanted gives that component of it.
+    EXPECT_EQ(pointer->holder.Get(), tmpl->GetComponent<Holder>());
+    EXPECT_EQ(pointer->object.Get(), tmpl->transform()->Find("Head")->gameObject());
+
+    // Written back in the same form.
+    Json written = AssetFile::Write(*pointer);
+    EXPECT_EQ(written["holder"], (Json{{"asset", "templates/Zombie.prefab.json"}, {"ref", 1}}));
+    EXPECT_EQ(written["object"], (Json{{"asset", "templates/Zombie.prefab.json"}, {"ref", 2}}));
+
+    // Running a member copies the whole template and answers the copy's counterpart.
+    GameObject::Create("Level");
+    Holder* copy = InstantiateContaining(pointer->holder.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, pointer->holder.Get());
+    EXPECT_EQ(copy->gameObject()->name, "Zombie(Clone)");
+    EXPECT_EQ(copy->number, 3);
+    EXPECT_EQ(copy->target.Get(), copy->transform()->Find("Head")->gameObject());
+    auto* head = InstantiateContaining(pointer->object.Get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->name, "Head");
+    EXPECT_EQ(head->transform()->parent()->gameObject()->name, "Zombie(Clone)");
+
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": 9})", "no object or component with id 9"},
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": "1"})", "must be an integer id"},
+        {R"({"asset": "templates/None.prefab.json", "ref": 1})", "None.prefab.json"},
+        {R"({"asset": "templates/Zombie.prefab.json", "ref": 2, "x": 1})", "expected null"},
+    };
+    for (const Case& c : cases) {
+        Write("Resources/Bad.asset.json", std::string(R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer","object":{"asset": "templates/Zombie.prefab.json", "ref": 1},"holder":)") + c.text + "}");
+        AssetRegistry::ClearCache();
+        try {
+            AssetFile::LoadFile(root / "Resources/Bad.asset.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const SerializationError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.text << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
     Write("scenes/Good.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Keeper"}]})");
     ASSERT_TRUE(engine.LoadSceneNow("Good"));
@@ -186,6 +269,17 @@ TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
          {"Malformed.scene.json:2:"}},
         {"BadParent", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":1}]})",
          {"BadParent.scene.json", "object 'A'", "parent", "cycle"}},
+        // Listed and inline components are made the same way and name themselves in errors.
+        {"DuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Step","id":2},{"type":"Tests.Holder","id":2}]}]})",
+         {"DuplicateId.scene.json", "object 'A'", "component Tests.Holder: duplicate id 2"}},
+        {"EnabledTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Transform","enabled":false}]}]})",
+         {"EnabledTransform.scene.json", "component Transform: field 'enabled'"}},
+        {"InlineUnknown", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"NoSuch"}]}]}]})",
+         {"InlineUnknown.scene.json", "object 'A'", "inline component NoSuch: unknown type \"NoSuch\""}},
+        {"InlineTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Transform"}]}]}]})",
+         {"InlineTransform.scene.json", "inline component Transform", "is not a component that can be created"}},
+        {"InlineDuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Step","id":1}]}]}]})",
+         {"InlineDuplicateId.scene.json", "inline component Step: duplicate id 1"}},
     };
     for (const Case& c : cases) {
         Write(std::string("scenes/") + c.name + ".scene.json", c.text);

@@ -78,4 +78,16 @@ public:
     }
 };
 
+// A data asset that points at members of a template.
+class TemplatePointer : public engine::Object {
+    ENGINE_OBJECT(TemplatePointer, engine::Object)
+public:
+    engine::Ref<Holder> holder;
+    engine::Ref<engine::GameObject> object;
+    template <class V> void Reflect(V& v) {
+        v("holder", holder);
+        v("object", object);
+    }
+};
+
 }  // namespace fixtures
