@@ -107,10 +107,17 @@ bool ActionVariableMath::InstantExecute(engine::GameObject* target, const Orvane
     return true;
 }
 
+namespace {
+
+// NaN and subnormals, whose text is a quotient or may read back otherwise.
+inline bool ReadsBackOtherwise(float value) {
+    return std::isnan(value) || (value != 0 && std::fabs(value) < std::numeric_limits<float>::min());
+}
+
+}  // namespace
+
 float ActionVariableMath::SlotValue(float value) {
-    if (std::isnan(value) || (value != 0 && std::fabs(value) < std::numeric_limits<float>::min()))
-        return Orvane::Core::ExpressionEvaluator::Evaluate(NumberText(value));
-    return value;
+    return ReadsBackOtherwise(value) ? Orvane::Core::ExpressionEvaluator::Evaluate(NumberText(value)) : value;
 }
 
 float ActionVariableMath::Evaluate(float n0, float n1, float n2) {
@@ -120,7 +127,8 @@ float ActionVariableMath::Evaluate(float n0, float n1, float n2) {
         compiled_ = true;
     }
     if (!program_) return Orvane::Core::ExpressionEvaluator::Evaluate(Substitute(expression, n0, n1, n2));
-    const float slots[] = {SlotValue(n0), SlotValue(n1), SlotValue(n2)};
+    const float slots[] = {ReadsBackOtherwise(n0) ? SlotValue(n0) : n0, ReadsBackOtherwise(n1) ? SlotValue(n1) : n1,
+                           ReadsBackOtherwise(n2) ? SlotValue(n2) : n2};
     return program_->Run(slots);
 }
 

@@ -2,6 +2,7 @@
 // leaves, then parsed with the evaluator's grammar into postfix steps.
 #include "framework/core/math/formula_program.h"
 
+#include <cstddef>
 #include <exception>
 #include <unordered_map>
 
@@ -85,25 +86,60 @@ private:
         }
     }
 
+    // Whether the steps from `start` on are one leaf (a constant or a slot).
+    bool IsLeaf(size_t start) const {
+        const auto& steps = program_.steps_;
+        return steps.size() == start + 1 && (steps[start].op == Op::Constant || steps[start].op == Op::Slot);
+    }
+
+    // The operation `basic` (Add ... Divide) on the left operand from `left` and the right one
+    // from `right`, a leaf on either side folded into the step.
+    void EmitBinary(Op basic, size_t left, size_t right, bool leftIsLeaf) {
+        auto& steps = program_.steps_;
+        const int offset = static_cast<int>(basic) - static_cast<int>(Op::Add);
+        auto with = [offset](Op first) { return static_cast<Op>(static_cast<int>(first) + offset); };
+        if (IsLeaf(right)) {
+            const FormulaProgram::Step leaf = steps[right];
+            steps.pop_back();
+            --depth_;
+            steps.push_back({with(leaf.op == Op::Constant ? Op::AddConstant : Op::AddSlot), leaf.slot, leaf.value});
+        } else if (leftIsLeaf) {
+            const FormulaProgram::Step leaf = steps[left];
+            steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(left));
+            --depth_;
+            steps.push_back({with(leaf.op == Op::Constant ? Op::ConstantAdd : Op::SlotAdd), leaf.slot, leaf.value});
+        } else {
+            Emit(basic);
+        }
+    }
+
     bool AddSubtract() {
+        const size_t left = program_.steps_.size();
         if (!MultiplyDivide()) return false;
+        bool leftIsLeaf = IsLeaf(left);
         for (;;) {
             const Token t = Current();
             if (t != Token::Add && t != Token::Subtract) return true;
             ++at_;
+            const size_t right = program_.steps_.size();
             if (!MultiplyDivide()) return false;
-            Emit(t == Token::Add ? Op::Add : Op::Subtract);
+            EmitBinary(t == Token::Add ? Op::Add : Op::Subtract, left, right, leftIsLeaf);
+            leftIsLeaf = false;
         }
     }
 
     bool MultiplyDivide() {
+        const size_t left = program_.steps_.size();
         if (!Unary()) return false;
+        bool leftIsLeaf = IsLeaf(left);
         for (;;) {
             const Token t = Current();
             if (t != Token::Multiply && t != Token::Divide) return true;
             ++at_;
+            const size_t right = program_.steps_.size();
             if (!Unary()) return false;
-            Emit(t == Token::Multiply ? Op::Multiply : Op::Divide);
+            EmitBinary(t == Token::Multiply ? Op::Multiply : Op::Divide, left, right, leftIsLeaf);
+            leftIsLeaf = false;
         }
     }
 
@@ -166,20 +202,40 @@ std::shared_ptr<const FormulaProgram> FormulaProgram::Cached(const std::string& 
 }
 
 float FormulaProgram::Run(const float (&slots)[MAX_SLOTS]) const {
-    float stack[MAX_STACK];
-    int top = -1;
+    // The top of the stack lives in `top`, the numbers under it in `below`: most steps change
+    // the top only. The first push moves a meaningless top down, never read back.
+    float top = 0;
+    float below[MAX_STACK + 1];
+    int count = 0;
     for (const Step& s : steps_) {
+        const float c = s.value;
         switch (s.op) {
-            case Op::Constant: stack[++top] = s.value; break;
-            case Op::Slot: stack[++top] = slots[s.slot]; break;
-            case Op::Negate: stack[top] = -stack[top]; break;
-            case Op::Add: --top, stack[top] = stack[top] + stack[top + 1]; break;
-            case Op::Subtract: --top, stack[top] = stack[top] - stack[top + 1]; break;
-            case Op::Multiply: --top, stack[top] = stack[top] * stack[top + 1]; break;
-            case Op::Divide: --top, stack[top] = stack[top] / stack[top + 1]; break;
+            case Op::Constant: below[count++] = top, top = c; break;
+            case Op::Slot: below[count++] = top, top = slots[s.slot]; break;
+            case Op::Negate: top = -top; break;
+            case Op::Add: top = below[--count] + top; break;
+            case Op::Subtract: top = below[--count] - top; break;
+            case Op::Multiply: top = below[--count] * top; break;
+            case Op::Divide: top = below[--count] / top; break;
+            case Op::AddConstant: top = top + c; break;
+            case Op::SubtractConstant: top = top - c; break;
+            case Op::MultiplyConstant: top = top * c; break;
+            case Op::DivideConstant: top = top / c; break;
+            case Op::ConstantAdd: top = c + top; break;
+            case Op::ConstantSubtract: top = c - top; break;
+            case Op::ConstantMultiply: top = c * top; break;
+            case Op::ConstantDivide: top = c / top; break;
+            case Op::AddSlot: top = top + slots[s.slot]; break;
+            case Op::SubtractSlot: top = top - slots[s.slot]; break;
+            case Op::MultiplySlot: top = top * slots[s.slot]; break;
+            case Op::DivideSlot: top = top / slots[s.slot]; break;
+            case Op::SlotAdd: top = slots[s.slot] + top; break;
+            case Op::SlotSubtract: top = slots[s.slot] - top; break;
+            case Op::SlotMultiply: top = slots[s.slot] * top; break;
+            case Op::SlotDivide: top = slots[s.slot] / top; break;
         }
     }
-    return stack[0];
+    return top;
 }
 
 }  // namespace Orvane::Core::Math

@@ -30,7 +30,17 @@ public:
     size_t size() const { return steps_.size(); }
 
 private:
-    enum class Op : uint8_t { Constant, Slot, Negate, Add, Subtract, Multiply, Divide };
+    // The four operations on the two top numbers, or with one operand given in the step: a
+    // constant or a slot, on the right (top op it) or on the left (it op top). The operands keep
+    // their order, so each step computes what the evaluator computes.
+    enum class Op : uint8_t {
+        Constant, Slot, Negate,
+        Add, Subtract, Multiply, Divide,
+        AddConstant, SubtractConstant, MultiplyConstant, DivideConstant,
+        ConstantAdd, ConstantSubtract, ConstantMultiply, ConstantDivide,
+        AddSlot, SubtractSlot, MultiplySlot, DivideSlot,
+        SlotAdd, SlotSubtract, SlotMultiply, SlotDivide,
+    };
     struct Step {
         Op op;
         uint8_t slot;
