@@ -1,8 +1,21 @@
 // The busdefense program: `play` for the game, `run` to step one scene file (scene tests and
 // authors trying their work).
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 #include "app/runner.h"
+
+namespace {
+// CLI11's PositiveNumber lets "nan" and "inf" through.
+const CLI::Validator FINITE_POSITIVE(
+    [](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0)
+            return "expected a finite number above 0, not " + text;
+        return {};
+    },
+    "POSITIVE");
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"busdefense: defend the bus against waves of infected"};
@@ -13,8 +26,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--scene", play.scene, "scene of the build list to start with");
     playCmd->add_flag("--headless", play.headless, "no window");
     playCmd->add_flag("--autoplay", play.autoplay, "a bot plays and reports each wave");
-    auto* secondsOpt = playCmd->add_option("--seconds", play.seconds, "seconds to run headless (autoplay: 900 by default, and it ends at the outcome)")->check(CLI::PositiveNumber);
-    playCmd->add_option("--dt", play.dt, "frame time in seconds, headless")->check(CLI::PositiveNumber);
+    auto* secondsOpt = playCmd->add_option("--seconds", play.seconds, "seconds to run headless (autoplay: 900 by default, and it ends at the outcome)")->check(FINITE_POSITIVE);
+    playCmd->add_option("--dt", play.dt, "frame time in seconds, headless")->check(FINITE_POSITIVE);
     playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
     playCmd->add_option("--screenshot", play.screenshot, "draw off screen and write the last frame to this PNG");
@@ -28,7 +41,7 @@ int main(int argc, char** argv) {
     auto* runCmd = app.add_subcommand("run", "load one scene file and step it a number of frames");
     runCmd->add_option("file", run.sceneFile, "the .scene.json file")->required();
     runCmd->add_option("--frames", run.frames, "frames to step")->check(CLI::NonNegativeNumber);
-    runCmd->add_option("--dt", run.dt, "frame time in seconds")->check(CLI::PositiveNumber);
+    runCmd->add_option("--dt", run.dt, "frame time in seconds")->check(FINITE_POSITIVE);
     runCmd->add_option("--input", run.inputFile, "input script (see docs/input-script.md)");
     runCmd->add_option("--data-dir", run.dataDir, "folder of the preference store");
     runCmd->add_option("--assets", run.assetsDir, "the assets folder");

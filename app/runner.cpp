@@ -16,6 +16,10 @@
 #include "engine/core/time.h"
 #include "engine/input/input_script.h"
 #include "engine/input/simulated_input.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_settings.h"
+#include "engine/physics/physics.h"
+#include "engine/serialization/asset_registry.h"
 #include "game/host/game_host.h"
 #include "game/host/state_hash.h"
 
@@ -60,6 +64,31 @@ std::string StateHashText(uint64_t hash) {
     return text;
 }
 
+// The physics and navigation settings of the assets folder, read and checked before anything
+// runs: a bad file stops the program with its reason instead of being ignored.
+bool LoadSettingsFiles() {
+    std::error_code ec;
+    fs::path physics = AssetRegistry::Root() / "physics.json";
+    if (fs::exists(physics, ec)) {
+        std::string error = Physics::LoadSettings(physics.string());
+        if (!error.empty()) {
+            Debug::LogError("Physics settings not loaded: " + error);
+            return false;
+        }
+    }
+    fs::path navigation = AssetRegistry::Root() / "navigation.json";
+    if (fs::exists(navigation, ec)) {
+        NavMeshBuildSettings settings;
+        std::string error;
+        if (!NavMeshBuildSettings::LoadFile(navigation.string(), settings, error)) {
+            Debug::LogError("Navigation settings not loaded: " + error);
+            return false;
+        }
+        NavMesh::SetSettings(settings);
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunScene(const RunOptions& options) {
@@ -88,7 +117,9 @@ int RunScene(const RunOptions& options) {
     std::error_code ec;
     std::string name = BuildList::SceneNameOf(options.sceneFile);
     host.buildList().AddFile(name, options.sceneFile);
-    if (!fs::is_regular_file(options.sceneFile, ec)) {
+    if (!host.buildListUsable() || !LoadSettingsFiles()) {
+        status = 1;
+    } else if (!fs::is_regular_file(options.sceneFile, ec)) {
         Debug::LogError("no scene file " + options.sceneFile);
         status = 1;
     } else if (!engine.LoadSceneNow(name)) {
@@ -130,8 +161,11 @@ int Play(const PlayOptions& options) {
 
     int status = 0;
     std::string scene = options.scene.empty() ? host.buildList().NameAt(0) : options.scene;
-    if (scene.empty()) {
-        std::puts("busdefense: no scene is playable yet (the build list is empty)");
+    if (!host.buildListUsable() || !LoadSettingsFiles()) {
+        status = 1;
+    } else if (scene.empty()) {
+        Debug::LogError("no scene is playable: the build list is empty");
+        status = 1;
     } else if (!engine.LoadSceneNow(scene)) {
         status = 1;
     } else if (!options.screenshot.empty()) {

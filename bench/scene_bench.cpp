@@ -1,13 +1,21 @@
-// Scene loading and template copying.
+// Scene loading (wide and deep), build lists and template copying.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/build_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/serialization/instantiate.h"
+#include "engine/serialization/asset_registry.h"
 #include "engine/serialization/scene_file.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,8 +47,8 @@ Json MakeScene(int objects) {
     return Json{{"format", SceneFile::FORMAT}, {"objects", list}};
 }
 
-void BM_LoadScene(benchmark::State& state) {
-    Json doc = MakeScene(static_cast<int>(state.range(0)));
+// Loads the document once per iteration; only the load is timed, not the clean-up.
+void TimeLoads(benchmark::State& state, const Json& doc, int objectCount) {
     Engine engine;
     for (auto _ : state) {
         Scene* scene = SceneManager::CreateScene("bench");
@@ -56,9 +64,51 @@ void BM_LoadScene(benchmark::State& state) {
         engine.Step(0.02);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * objectCount);
+}
+
+void BM_LoadScene(benchmark::State& state) {
+    TimeLoads(state, MakeScene(static_cast<int>(state.range(0))), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_LoadScene)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A chain of objects each under the previous one: the time per object stays flat as it deepens.
+void BM_LoadDeepHierarchy(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    Json list = Json::array();
+    for (int i = 1; i <= depth; ++i) {
+        Json o = {{"id", i}, {"name", "N" + std::to_string(i)}, {"position", {0, 1, 0}}};
+        if (i > 1) o["parent"] = i - 1;
+        list.push_back(o);
+    }
+    TimeLoads(state, Json{{"format", SceneFile::FORMAT}, {"objects", list}}, depth);
+}
+BENCHMARK(BM_LoadDeepHierarchy)->Arg(10000)->Arg(40000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Reading a build list and looking every scene up by name.
+void BM_BuildList(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    fs::path root = fs::temp_directory_path() / ("busdefense-bench-build-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    {
+        std::ofstream out(root / "build.json");
+        out << "{\"scenes\":[";
+        for (int i = 0; i < count; ++i) out << (i ? "," : "") << "\"scenes/S" << i << ".scene.json\"";
+        out << "]}";
+    }
+    AssetRegistry::SetRoot(root);
+    for (auto _ : state) {
+        BuildList list;
+        std::string error;
+        if (!list.LoadFile("build.json", error)) state.SkipWithError(error.c_str());
+        int found = 0;
+        for (int i = 0; i < count; i += 97) found += list.BuildIndexOf("S" + std::to_string(i)) >= 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    fs::remove_all(root);
+}
+BENCHMARK(BM_BuildList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_CopyTemplate(benchmark::State& state) {
     Engine engine;

@@ -1,6 +1,7 @@
 #include "engine/assets/build_list.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/serialization/asset_registry.h"
 #include "engine/serialization/scene_file.h"
@@ -28,7 +29,13 @@ bool BuildList::LoadFile(const std::string& relativePath, std::string& error) {
             error = file.string() + ": expected {\"scenes\": [\"scenes/NAME.scene.json\", ...]}";
             return false;
         }
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "scenes" && it.key() != "comment") {
+                error = file.string() + ": unknown field '" + it.key() + "'";
+                return false;
+            }
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> index;
         const Json& scenes = doc["scenes"];
         for (size_t i = 0; i < scenes.size(); ++i) {
             std::string where = file.string() + ": scenes[" + std::to_string(i) + "]";
@@ -44,14 +51,14 @@ bool BuildList::LoadFile(const std::string& relativePath, std::string& error) {
                 return false;
             }
             std::string name = SceneNameOf(path);
-            for (const Entry& e : entries)
-                if (e.name == name) {
-                    error = where + ": a second scene named \"" + name + "\"";
-                    return false;
-                }
+            if (!index.emplace(name, entries.size()).second) {
+                error = where + ": a second scene named \"" + name + "\"";
+                return false;
+            }
             entries.push_back({name, path});
         }
         entries_ = std::move(entries);
+        index_ = std::move(index);
         return true;
     } catch (const SerializationError& e) {
         error = e.what();
@@ -60,12 +67,13 @@ bool BuildList::LoadFile(const std::string& relativePath, std::string& error) {
 }
 
 void BuildList::Add(std::string name, std::string path) {
-    for (Entry& e : entries_)
-        if (e.name == name) {
-            e.path = std::move(path);
-            e.external = false;
-            return;
-        }
+    if (auto it = index_.find(name); it != index_.end()) {
+        Entry& e = entries_[it->second];
+        e.path = std::move(path);
+        e.external = false;
+        return;
+    }
+    index_.emplace(name, entries_.size());
     entries_.push_back({std::move(name), std::move(path), false});
 }
 
@@ -77,9 +85,8 @@ void BuildList::AddFile(std::string name, std::string path) {
 bool BuildList::Has(std::string_view name) const { return BuildIndexOf(name) >= 0; }
 
 int BuildList::BuildIndexOf(std::string_view name) const {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = index_.find(std::string(name));
+    return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
 std::string BuildList::NameAt(int buildIndex) const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -36,6 +37,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t> index_;  // name -> entry: long lists stay quick to look up
 };
 
 }  // namespace engine

@@ -191,18 +191,38 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 // ---- destruction --------------------------------------------------------------------------
 
 void GameObject::DestroyNow() {
+    // Children first, each subtree before the next sibling: the order is gathered by an explicit
+    // stack, since hierarchies may be deeper than the call stack.
+    struct Frame {
+        GameObject* go;
+        std::vector<Transform*> kids;
+        size_t next = 0;
+    };
+    auto kidsOf = [](GameObject* go) { return go->transform_ ? go->transform_->children_ : std::vector<Transform*>{}; };
+    std::vector<ObjectPtr<GameObject>> order;
+    std::vector<Frame> stack;
+    destroying_ = true;
+    stack.push_back({this, kidsOf(this)});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.kids.size()) {
+            GameObject* cg = top.kids[top.next++]->gameObject();
+            if (cg && !cg->IsDestroyed() && !cg->IsBeingDestroyed()) {
+                cg->destroying_ = true;
+                stack.push_back({cg, kidsOf(cg)});
+            }
+            continue;
+        }
+        order.emplace_back(top.go);
+        stack.pop_back();
+    }
+    for (auto& go : order)
+        if (!go->IsDestroyed()) go->DestroySelf();
+}
+
+void GameObject::DestroySelf() {
     Engine* engine = Engine::Current();
     ObjectPtr<GameObject> hold(this);
-    destroying_ = true;
-    // Children first.
-    std::vector<Transform*> kids = transform_ ? transform_->children_ : std::vector<Transform*>{};
-    for (Transform* child : kids) {
-        GameObject* cg = child->gameObject();
-        if (cg && !cg->IsDestroyed() && !cg->IsBeingDestroyed()) {
-            cg->destroying_ = true;
-            cg->DestroyNow();
-        }
-    }
     // OnDisable for every enabled behaviour, then OnDestroy, in component order.
     std::vector<ObjectPtr<Component>> comps = components_;
     for (auto& c : comps) {

@@ -72,6 +72,9 @@ protected:
     void DestroyNow() override;
 
 private:
+    // The destruction of this object alone, once its children are gone.
+    void DestroySelf();
+
     friend class Transform;
     friend class Engine;
     friend class Scene;

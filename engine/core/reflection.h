@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/enum_values.h"
 #include "engine/core/event.h"
 #include "engine/core/math/color.h"
 #include "engine/core/math/quaternion.h"
@@ -46,6 +47,8 @@ struct FieldType {
     // Enum
     int64_t (*getEnum)(const void*) = nullptr;
     void (*setEnum)(void*, int64_t) = nullptr;
+    bool (*isEnumValue)(int64_t) = nullptr;  // the number names an enumerator
+    std::string (*enumValues)() = nullptr;   // for messages
     // ObjectRef: the static target type, and access as Object*
     const TypeInfo& (*targetType)() = nullptr;
     Object* (*getRef)(const void*) = nullptr;
@@ -100,6 +103,8 @@ FieldType MakeFieldType() {
         t.typeName = "enum";
         t.getEnum = [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); };
         t.setEnum = [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
+        t.isEnumValue = [](int64_t v) { return IsEnumValue<T>(v); };
+        t.enumValues = [] { return EnumValuesText<T>(); };
     }
     else if constexpr (std::is_same_v<T, Vector2>) { t.kind = FieldKind::Vector2; t.typeName = "Vector2"; }
     else if constexpr (std::is_same_v<T, Vector3>) { t.kind = FieldKind::Vector3; t.typeName = "Vector3"; }

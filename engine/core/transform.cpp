@@ -27,23 +27,36 @@ void Transform::MarkDirty() {
     ++g_transformChanges;
     hasChanged = true;
     if (worldDirty_) return;  // a dirty transform's descendants are dirty already
-    worldDirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    // By an explicit stack: hierarchies may be deeper than the call stack.
+    std::vector<Transform*> pending{this};
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        t->hasChanged = true;
+        if (t->worldDirty_) continue;
+        t->worldDirty_ = true;
+        for (Transform* c : t->children_) pending.push_back(c);
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
-    if (parent_) {
-        parent_->UpdateWorld();
-        worldPosition_ = parent_->TransformPoint(localPosition_);
-        worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
-    } else {
-        worldPosition_ = localPosition_;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
+    // The dirty ancestors, nearest first, then computed from the top down without recursion.
+    std::vector<const Transform*> chain;
+    for (const Transform* t = this; t && t->worldDirty_; t = t->parent_) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform* t = *it;
+        if (const Transform* p = t->parent_) {
+            t->worldPosition_ = p->TransformPoint(t->localPosition_);
+            t->worldRotation_ = Quaternion::Normalize(p->worldRotation_ * t->localRotation_);
+            t->worldScale_ = Vector3::Scale(p->worldScale_, t->localScale_);
+        } else {
+            t->worldPosition_ = t->localPosition_;
+            t->worldRotation_ = t->localRotation_;
+            t->worldScale_ = t->localScale_;
+        }
+        t->worldDirty_ = false;
     }
-    worldDirty_ = false;
 }
 
 Vector3 Transform::position() const { UpdateWorld(); return worldPosition_; }
@@ -67,24 +80,35 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetRotation(q);
 }
 
+// These walk the ancestors in loops, not by recursion: hierarchies may be deeper than the stack.
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 local = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
-    return parent_ ? parent_->TransformPoint(local) : local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->localRotation_ * Vector3::Scale(t->localScale_, p) + t->localPosition_;
+    return p;
 }
 
 Vector3 Transform::TransformVector(Vector3 v) const {
-    Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(local) : local;
+    for (const Transform* t = this; t; t = t->parent_) v = t->localRotation_ * Vector3::Scale(t->localScale_, v);
+    return v;
 }
 
+namespace {
+std::vector<const Transform*> AncestorsFromRoot(const Transform* t) {
+    std::vector<const Transform*> chain;
+    for (; t; t = t->parent()) chain.push_back(t);
+    return {chain.rbegin(), chain.rend()};
+}
+}  // namespace
+
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    return Vector3::Scale(SafeInverseScale(localScale_), Quaternion::Inverse(localRotation_) * (inParent - localPosition_));
+    for (const Transform* t : AncestorsFromRoot(this))
+        p = Vector3::Scale(SafeInverseScale(t->localScale_), Quaternion::Inverse(t->localRotation_) * (p - t->localPosition_));
+    return p;
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
-    return Vector3::Scale(SafeInverseScale(localScale_), Quaternion::Inverse(localRotation_) * inParent);
+    for (const Transform* t : AncestorsFromRoot(this))
+        v = Vector3::Scale(SafeInverseScale(t->localScale_), Quaternion::Inverse(t->localRotation_) * v);
+    return v;
 }
 
 void Transform::Translate(Vector3 t, Space relativeTo) {
@@ -207,13 +231,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Debug::LogError("SetParent: the new parent was destroyed", go);
         return;
     }
-    if (newParent && newParent->IsChildOf(this)) {
+    // A leaf can only be its own ancestor: loads attach leaves, and skip the walk to the root.
+    if (newParent && (newParent == this || (!children_.empty() && newParent->IsChildOf(this)))) {
         Debug::LogError("SetParent: cannot parent '" + go->name + "' under itself or one of its children", go);
         return;
     }
-    Vector3 pos = position();
-    Quaternion rot = rotation();
-    Vector3 scale = lossyScale();
+    Vector3 pos, scale;
+    Quaternion rot;
+    if (worldPositionStays) {
+        pos = position();
+        rot = rotation();
+        scale = lossyScale();
+    }
 
     Scene* oldScene = go->scene();
     if (parent_) DetachFromParent();

@@ -12,12 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/key_code.h"
+#include "engine/serialization/json_fields.h"
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// engine::Json (json_fields.h): ordered, as the files are written.
 using Kind = InputScript::ActionKind;
 using Action = InputScript::Action;
 
@@ -141,8 +142,11 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
     Parser p(sourceName);
     Json root;
     try {
+        CheckJsonText(text, sourceName);
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const SerializationError& e) {
+        throw InputScriptError(e.what());
+    } catch (const Json::exception& e) {
         // Drop the library's "[json.exception...] " tag; the position text is what authors need.
         std::string what = e.what();
         if (what.rfind("[json.exception", 0) == 0 && what.find("] ") != std::string::npos) {

@@ -52,7 +52,7 @@ public:
     static constexpr int WALKABLE_AREA = 0;
     static constexpr int NOT_WALKABLE_AREA = 1;
     static constexpr int AREA_COUNT = 16;
-    static constexpr const char* DEFAULT_SETTINGS_PATH = "assets/navigation.json";
+    static constexpr const char* DEFAULT_SETTINGS_PATH = "navigation.json";  // in the assets folder
 
     // Nearest point of the mesh within maxDistance of sourcePosition.
     static bool SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);

@@ -1,6 +1,7 @@
 // Build sources, the collector registry, and the voxel build (Recast) of one scene's tile.
 #include "engine/navigation/nav_mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -93,8 +94,11 @@ std::vector<NavMeshBuildSource> NavMeshBuilder::CollectSources(const Scene* scen
     auto collectors = Collectors();  // a collector may add or remove collectors
     for (GameObject* go : scene->GetAllGameObjects()) {
         if (!go->navigationStatic || !go->activeInHierarchy()) continue;
+        size_t first = out.size();
         navigation_detail::CollectColliders(*go, out);
         for (auto& c : collectors) c.fn(*go, out);
+        for (size_t i = first; i < out.size(); ++i)
+            if (out[i].objectName.empty()) out[i].objectName = go->name;
     }
     return out;
 }
@@ -133,6 +137,23 @@ namespace {
 constexpr unsigned char AreaCode(int area) { return static_cast<unsigned char>(area + 1); }
 // Beyond this many cells a side a single tile gets slow and its vertex indices overflow.
 constexpr int MAX_GRID_CELLS = 8000;
+// Fewer cells than this across x or z leave the rasterizer no room (it writes out of its grid),
+// and floats beyond this distance from the origin are too coarse for its cell arithmetic.
+constexpr int MIN_GRID_CELLS = 3;
+constexpr float MAX_COORDINATE = 50000.0f;
+
+// "'Floor', 'Wall'": the objects of the given sources, each once, a few at most.
+std::string ObjectNames(const std::vector<const NavMeshBuildSource*>& sources) {
+    std::vector<std::string> names;
+    for (const NavMeshBuildSource* s : sources) {
+        std::string name = s->objectName.empty() ? "(a source given by code)" : "'" + s->objectName + "'";
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < 5; ++i) out += (i ? ", " : "") + names[i];
+    if (names.size() > 5) out += " and " + std::to_string(names.size() - 5) + " more";
+    return out;
+}
 constexpr int MAX_VERTS_PER_POLY = 6;
 
 struct RecastFree {
@@ -157,9 +178,18 @@ bool BuildTile(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuil
     std::vector<int> tris;
     std::vector<unsigned char> areas;
     const float walkableCos = std::cos(settings.agentSlope * Mathf::Deg2Rad);
+    std::vector<const NavMeshBuildSource*> used, far;
     for (const NavMeshBuildSource& s : sources) {
         size_t first = tris.size();
+        size_t firstVertex = verts.size();
         NavMeshBuilder::AppendTriangles(s, verts, tris);
+        if (tris.size() > first) used.push_back(&s);
+        for (size_t v = firstVertex; v < verts.size(); ++v)
+            if (!(std::abs(verts[v].x) <= MAX_COORDINATE && std::abs(verts[v].y) <= MAX_COORDINATE &&
+                  std::abs(verts[v].z) <= MAX_COORDINATE)) {
+                far.push_back(&s);
+                break;
+            }
         bool walkableArea = s.area != NavMesh::NOT_WALKABLE_AREA && s.area >= 0 && s.area < NavMesh::AREA_COUNT;
         for (size_t i = first; i + 2 < tris.size(); i += 3) {
             Vector3 n = FaceNormal(verts[tris[i]], verts[tris[i + 1]], verts[tris[i + 2]]);
@@ -172,11 +202,13 @@ bool BuildTile(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuil
         error = "no navigation-static geometry";
         return false;
     }
-    for (const Vector3& v : verts)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            error = "geometry has a vertex that is not a finite number";
-            return false;
-        }
+    if (!far.empty()) {
+        std::ostringstream msg;
+        msg << "navigation-static geometry of " << ObjectNames(far) << " lies farther than " << MAX_COORDINATE
+            << " m from the origin on some axis (or is not a finite number)";
+        error = msg.str();
+        return false;
+    }
 
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
@@ -200,6 +232,14 @@ bool BuildTile(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuil
     // Room above the highest surface for the agent to stand.
     cfg.bmax[1] += settings.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < MIN_GRID_CELLS || cfg.height < MIN_GRID_CELLS) {
+        std::ostringstream msg;
+        msg << "the navigation-static geometry of " << ObjectNames(used) << " spans " << (cfg.bmax[0] - cfg.bmin[0])
+            << " x " << (cfg.bmax[2] - cfg.bmin[2]) << " m on x and z, fewer than " << MIN_GRID_CELLS
+            << " cells of " << cfg.cs << " m across";
+        error = msg.str();
+        return false;
+    }
     if (cfg.width > MAX_GRID_CELLS || cfg.height > MAX_GRID_CELLS) {
         error = "the level is " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                 " cells, more than one tile holds (" + std::to_string(MAX_GRID_CELLS) + " a side): raise cellSize";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/matrix4x4.h"
@@ -24,6 +25,7 @@ struct NavMeshBuildSource {
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     int area = 0;  // NavMesh::NOT_WALKABLE_AREA makes it an obstacle only
+    std::string objectName;  // the object it came from, for messages (empty for explicit sources)
 
     static NavMeshBuildSource Box(const Matrix4x4& transform, Vector3 size, int area = 0);
     static NavMeshBuildSource Mesh(const Matrix4x4& transform, std::vector<Vector3> vertices,

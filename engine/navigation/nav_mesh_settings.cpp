@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/serialization/json_fields.h"
 
 namespace engine {
 
@@ -60,8 +63,12 @@ bool NavMeshBuildSettings::Parse(const std::string& text, const std::string& fil
                                  std::string& error) {
     nlohmann::json j;
     try {
+        CheckJsonText(text, fileName);
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const SerializationError& e) {
+        error = e.what();
+        return false;
+    } catch (const nlohmann::json::exception& e) {
         error = fileName + ": not valid JSON (" + e.what() + ")";
         return false;
     }
@@ -92,7 +99,12 @@ bool NavMeshBuildSettings::Parse(const std::string& text, const std::string& fil
             error = fileName + ": \"" + key + "\" must be a number";
             return false;
         }
-        *target = it->get<float>();
+        double value = it->get<double>();
+        if (!(std::abs(value) <= std::numeric_limits<float>::max())) {
+            error = fileName + ": \"" + key + "\" is beyond the range of numbers";
+            return false;
+        }
+        *target = static_cast<float>(value);
     }
     std::string invalid = read.Validate();
     if (!invalid.empty()) {

@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/serialization/asset_registry.h"
 
 namespace engine::navigation_detail {
 
@@ -70,9 +71,10 @@ NavMeshBuildSettings& NavigationWorld::settings() {
     if (!settingsReady_) {
         settingsReady_ = true;
         std::error_code ec;
-        if (std::filesystem::exists(NavMesh::DEFAULT_SETTINGS_PATH, ec)) {
+        const std::string path = (AssetRegistry::Root() / NavMesh::DEFAULT_SETTINGS_PATH).string();
+        if (std::filesystem::exists(path, ec)) {
             std::string error;
-            if (!NavMeshBuildSettings::LoadFile(NavMesh::DEFAULT_SETTINGS_PATH, settings_, error))
+            if (!NavMeshBuildSettings::LoadFile(path, settings_, error))
                 Debug::LogError("Navigation settings not loaded, using the defaults: " + error);
         }
     }

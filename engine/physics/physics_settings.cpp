@@ -1,8 +1,12 @@
 // Reading the physics settings file (format in physics.h). Nothing changes unless the whole
 // file is valid.
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/serialization/json_fields.h"
 
 #include "engine/physics/internal/physics_world.h"
 #include "engine/physics/physics.h"
@@ -30,8 +34,10 @@ struct Reader {
     // A layer given by number or by name (names as they stand after "layers" was read).
     bool Layer(const nlohmann::json& v, const PhysicsSettings& s, const std::string& field, int& out) {
         if (v.is_number_integer()) {
-            out = v.get<int>();
-            if (out < 0 || out > 31) return Fail(field, "layer " + std::to_string(out) + " is not between 0 and 31");
+            // Compared as the file's own number: cut to 32 bits first, 2^32 would pass as 0.
+            if (v.is_number_unsigned() ? v.get<uint64_t>() > 31 : (v.get<int64_t>() < 0 || v.get<int64_t>() > 31))
+                return Fail(field, "layer " + v.dump() + " is not between 0 and 31");
+            out = static_cast<int>(v.get<int64_t>());
             return true;
         }
         if (v.is_string()) {
@@ -60,12 +66,16 @@ struct Reader {
             } else if (key == "gravity") {
                 if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
                     return Fail(key, "expected an array of 3 numbers");
+                for (int i = 0; i < 3; ++i)
+                    if (!(std::abs(v[i].get<double>()) <= std::numeric_limits<float>::max()))
+                        return Fail(key, "the number " + v[i].dump() + " is beyond the range of numbers");
                 s.gravity = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
             } else if (key == "queriesHitTriggers" || key == "autoSyncTransforms") {
                 if (!v.is_boolean()) return Fail(key, "expected true or false");
                 (key == "queriesHitTriggers" ? s.queriesHitTriggers : s.autoSyncTransforms) = v.get<bool>();
             } else if (key == "bounceThreshold") {
-                if (!v.is_number() || v.get<float>() < 0) return Fail(key, "expected a number >= 0");
+                if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= std::numeric_limits<float>::max()))
+                    return Fail(key, "expected a number >= 0");
                 s.bounceThreshold = v.get<float>();
             } else if (key == "layers") {
                 if (!v.is_object()) return Fail(key, "expected an object from layer number to name");
@@ -119,8 +129,11 @@ std::string Physics::LoadSettings(const std::string& path) {
     text << in.rdbuf();
     nlohmann::json root;
     try {
+        CheckJsonText(text.str(), path);
         root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const SerializationError& e) {
+        return e.what();
+    } catch (const nlohmann::json::exception& e) {
         return path + ": not valid JSON: " + e.what();
     }
     PhysicsSettings s = PhysicsWorld::DefaultSettings();

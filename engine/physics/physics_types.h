@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/enum_values.h"
 #include "engine/core/math/vector3.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = (1 << 4) | (1 << 5) | (1 << 6),
     FreezeAll = FreezePosition | FreezeRotation,
 };
+template <> struct EnumIsFlags<RigidbodyConstraints> : std::true_type {};
 
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));

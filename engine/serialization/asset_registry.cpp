@@ -1,5 +1,6 @@
 #include "engine/serialization/asset_registry.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct State {
     std::vector<std::pair<std::string, AssetRegistry::Loader>> loaders;
     std::unordered_map<std::string, ObjectPtr<Object>> cache;
     std::unordered_map<int, std::string> paths;  // instance id -> asset path
+    std::vector<std::string> loading;            // the files being loaded, outermost first
 };
 
 State& S() {
@@ -33,6 +35,11 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }
 
 }  // namespace
+
+std::string WithArticle(std::string_view noun) {
+    bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
+}
 
 void AssetRegistry::SetRoot(const fs::path& root) {
     S().root = root;
@@ -67,6 +74,20 @@ bool AssetRegistry::Resolve(std::string_view relative, fs::path& out, std::strin
         }
     }
     out = Root() / p;
+    // A link inside the folder may still point out of it: follow links and check where it lands.
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(out, ec);
+    fs::path root = ec ? fs::path() : fs::weakly_canonical(Root(), ec);
+    if (ec) {
+        error = "asset path \"" + std::string(relative) + "\" cannot be resolved: " + ec.message();
+        return false;
+    }
+    if (!root.empty() && root.filename().empty()) root = root.parent_path();  // "assets/" ends in an empty name
+    auto mismatch = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (mismatch.first != root.end()) {
+        error = "asset path \"" + std::string(relative) + "\" leads out of the assets folder (to " + real.string() + ")";
+        return false;
+    }
     return true;
 }
 
@@ -93,9 +114,25 @@ Object* AssetRegistry::TryLoad(std::string_view path, std::string& error) {
         error = "no asset file \"" + key + "\" under " + Root().string();
         return nullptr;
     }
+    // An asset that needs itself while it loads (directly or through others) would recurse for
+    // ever: refuse it with the chain of files.
+    if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
+        std::string chain;
+        for (auto it = std::find(s.loading.begin(), s.loading.end(), key); it != s.loading.end(); ++it) chain += *it + " -> ";
+        error = "asset \"" + key + "\" refers to itself while loading: " + chain + key;
+        return nullptr;
+    }
     for (auto& [suffix, loader] : s.loaders) {
         if (!EndsWith(key, suffix)) continue;
-        ObjectPtr<Object> obj = loader(file, key, error);
+        s.loading.push_back(key);
+        ObjectPtr<Object> obj;
+        try {
+            obj = loader(file, key, error);
+        } catch (...) {
+            s.loading.pop_back();
+            throw;
+        }
+        s.loading.pop_back();
         if (!obj) return nullptr;
         Register(key, obj);
         return obj.get();
@@ -108,7 +145,7 @@ Object* AssetRegistry::Load(std::string_view path, const TypeInfo& wanted, std::
     Object* obj = TryLoad(path, error);
     if (!obj) return nullptr;
     if (!obj->GetType().IsA(wanted)) {
-        error = "asset \"" + std::string(path) + "\" is a " + obj->GetType().Name() + ", not a " + wanted.Name();
+        error = "asset \"" + std::string(path) + "\" is " + WithArticle(obj->GetType().Name()) + ", not " + WithArticle(wanted.Name());
         return nullptr;
     }
     return obj;

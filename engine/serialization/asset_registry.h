@@ -13,6 +13,9 @@ namespace engine {
 
 class TypeInfo;
 
+// "a Sprite", "an AudioClip": type names in messages.
+std::string WithArticle(std::string_view noun);
+
 class AssetRegistry {
 public:
     // Returns a new asset object for the file (or nullptr with `error`). The registry caches it.

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <unordered_set>
 
 #include "engine/core/component.h"
 #include "engine/core/type_info.h"
@@ -38,8 +41,14 @@ const char* JsonKind(const Json& j) {
     }
 }
 
+float CheckedFloat(double d, const std::string& path) {
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+        Fail(path, "the number " + Json(d).dump() + " is beyond the range of a 32-bit float");
+    return static_cast<float>(d);
+}
+
 float ReadFloat(const Json& j, const std::string& path) {
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) return CheckedFloat(j.get<double>(), path);
     if (j.is_null()) return std::nanf("");
     Fail(path, std::string("expected a number, found ") + JsonKind(j));
 }
@@ -87,6 +96,17 @@ constexpr const char* XYZW[] = {"x", "y", "z", "w"};
 constexpr const char* RGBA[] = {"r", "g", "b", "a"};
 
 }  // namespace
+
+float ReadFiniteFloat(const Json& j, const std::string& path) {
+    if (!j.is_number()) Fail(path, std::string("expected a number, found ") + JsonKind(j));
+    return CheckedFloat(j.get<double>(), path);
+}
+
+int ReadInt32(const Json& j, const std::string& path) {
+    int64_t v = ReadInteger(j, path);
+    if (v < INT32_MIN || v > INT32_MAX) Fail(path, "the number " + std::to_string(v) + " does not fit a 32-bit integer");
+    return static_cast<int>(v);
+}
 
 std::vector<FieldSlot> CollectFields(Object& obj) {
     Collector c;
@@ -204,13 +224,20 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
         case FieldKind::Float: *static_cast<float*>(field) = ReadFloat(j, path); return;
         case FieldKind::Double:
             if (!j.is_number()) Fail(path, std::string("expected a number, found ") + JsonKind(j));
+            if (!std::isfinite(j.get<double>())) Fail(path, "the number is beyond the range of numbers");
             *static_cast<double*>(field) = j.get<double>();
             return;
         case FieldKind::String:
             if (!j.is_string()) Fail(path, std::string("expected a string, found ") + JsonKind(j));
             *static_cast<std::string*>(field) = j.get<std::string>();
             return;
-        case FieldKind::Enum: type.setEnum(field, ReadInteger(j, path)); return;
+        case FieldKind::Enum: {
+            int64_t v = ReadInteger(j, path);
+            if (type.isEnumValue && !type.isEnumValue(v))
+                Fail(path, std::to_string(v) + " is not a value of this choice (expected " + type.enumValues() + ")");
+            type.setEnum(field, v);
+            return;
+        }
         case FieldKind::Vector2: ReadComponents(j, XY, 2, &static_cast<Vector2*>(field)->x, path); return;
         case FieldKind::Vector3: ReadComponents(j, XYZ, 3, &static_cast<Vector3*>(field)->x, path); return;
         case FieldKind::Vector4: ReadComponents(j, XYZW, 4, &static_cast<Vector4*>(field)->x, path); return;
@@ -227,7 +254,7 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
                 Fail(path, e.what());
             }
             if (target && !target->GetType().IsA(type.targetType()))
-                Fail(path, "a " + target->GetType().Name() + " cannot be stored in a reference to " +
+                Fail(path, WithArticle(target->GetType().Name()) + " cannot be stored in a reference to " +
                                type.targetType().Name());
             type.setRef(field, target);
             return;
@@ -358,7 +385,7 @@ Value ValueFromJson(const Json& j, const ReadOptions& options, const std::string
             if (v < INT32_MIN || v > INT32_MAX) Fail(path, "the number does not fit a 32-bit integer");
             return Value(static_cast<int>(v));
         }
-        case Json::value_t::number_float: return Value(j.get<float>());
+        case Json::value_t::number_float: return Value(CheckedFloat(j.get<double>(), path));
         case Json::value_t::string: return Value(j.get<std::string>());
         case Json::value_t::object: {
             if (j.contains("ref") || j.contains("asset")) {
@@ -382,7 +409,136 @@ Value ValueFromJson(const Json& j, const ReadOptions& options, const std::string
 
 // ---- text ---------------------------------------------------------------------------------
 
+namespace {
+
+void AppendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// A single pass over the text that follows only strings, numbers and brackets; whatever is not
+// well formed is left for the parser to report.
+class TextChecker {
+public:
+    TextChecker(std::string_view text, const std::string& source) : text_(text), source_(source) {}
+
+    void Run() {
+        while (i_ < text_.size()) {
+            char c = text_[i_];
+            if (c == '"') {
+                size_t start = i_;
+                std::string key = ReadString();
+                if (!frames_.empty() && frames_.back().object && frames_.back().expectKey) {
+                    frames_.back().expectKey = false;
+                    if (!frames_.back().keys.insert(key).second)
+                        Fail(start, "the key \"" + key + "\" appears twice in one object");
+                }
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                if (static_cast<int>(frames_.size()) >= MAX_JSON_DEPTH)
+                    Fail(i_, "arrays and objects nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
+                frames_.push_back({c == '{', c == '{', {}});
+            } else if (c == '}' || c == ']') {
+                if (!frames_.empty()) frames_.pop_back();
+            } else if (c == ',') {
+                if (!frames_.empty() && frames_.back().object) frames_.back().expectKey = true;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                ReadNumber();
+                continue;
+            } else if (c == '\n') {
+                NewLine();
+            }
+            ++i_;
+        }
+    }
+
+private:
+    struct Frame {
+        bool object;
+        bool expectKey;
+        std::unordered_set<std::string> keys;
+    };
+
+    void NewLine() {
+        ++line_;
+        lineStart_ = i_ + 1;
+    }
+
+    [[noreturn]] void Fail(size_t at, const std::string& what) const {
+        throw SerializationError(source_ + ":" + std::to_string(line_) + ":" + std::to_string(at - lineStart_ + 1) +
+                                 ": " + what);
+    }
+
+    // From the opening quote to past the closing one; escapes decoded so that an escaped and a
+    // plain spelling of one key compare equal.
+    std::string ReadString() {
+        std::string out;
+        ++i_;
+        while (i_ < text_.size() && text_[i_] != '"') {
+            char c = text_[i_];
+            if (c == '\n') NewLine();
+            if (c != '\\' || i_ + 1 >= text_.size()) {
+                out += c;
+                ++i_;
+                continue;
+            }
+            char e = text_[i_ + 1];
+            i_ += 2;
+            switch (e) {
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'u': {
+                    unsigned code = 0;
+                    if (i_ + 4 <= text_.size() &&
+                        std::from_chars(text_.data() + i_, text_.data() + i_ + 4, code, 16).ptr == text_.data() + i_ + 4) {
+                        AppendUtf8(out, code);
+                        i_ += 4;
+                    } else {
+                        out += "\\u";
+                    }
+                    break;
+                }
+                default: out += e;
+            }
+        }
+        ++i_;
+        return out;
+    }
+
+    void ReadNumber() {
+        size_t start = i_;
+        while (i_ < text_.size() && std::string_view("0123456789+-.eE").find(text_[i_]) != std::string_view::npos) ++i_;
+        std::string token(text_.substr(start, i_ - start));
+        double d = std::strtod(token.c_str(), nullptr);
+        if (!std::isfinite(d)) Fail(start, "the number " + token + " is beyond the range of numbers");
+    }
+
+    std::string_view text_;
+    const std::string& source_;
+    size_t i_ = 0;
+    int line_ = 1;
+    size_t lineStart_ = 0;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+void CheckJsonText(std::string_view text, const std::string& sourceName) { TextChecker(text, sourceName).Run(); }
+
 Json ParseJson(const std::string& text, const std::string& sourceName) {
+    CheckJsonText(text, sourceName);
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -396,6 +552,8 @@ Json ParseJson(const std::string& text, const std::string& sourceName) {
         auto pos = what.find("syntax error");
         throw SerializationError(sourceName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
                                  (pos == std::string::npos ? what : what.substr(pos)));
+    } catch (const nlohmann::json::exception& e) {
+        throw SerializationError(sourceName + ": " + e.what());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,11 @@ struct FieldSlot {
 std::vector<FieldSlot> CollectFields(Object& obj);
 std::vector<FieldSlot> CollectRecordFields(void* record, const FieldType& type);
 
+// Numbers of data files: a finite float (an error for anything else, names `path`), and an
+// integer that fits 32 bits. Throw SerializationError.
+float ReadFiniteFloat(const Json& j, const std::string& path);
+int ReadInt32(const Json& j, const std::string& path);
+
 // The JSON number for a float: the shortest text that reads back to the same float.
 Json FloatToJson(float f);
 
@@ -81,7 +87,17 @@ void FromJson(T& record, const Json& j, const ReadOptions& options = {}) {
 template <class T>
 void FromJsonText(T& record, const std::string& text, const ReadOptions& options = {});
 
-// Parses JSON text; a syntax error becomes a SerializationError with line and column.
+// Deepest nesting of arrays and objects that data files may use. Deeper text is refused while
+// it is read, before the library builds (and later copies) its recursive tree.
+constexpr int MAX_JSON_DEPTH = 512;
+
+// Checks what the JSON library lets through or handles badly: nesting deeper than
+// MAX_JSON_DEPTH, a key repeated within one object, and numbers beyond a double's range.
+// Throws SerializationError "source:line:column: reason". Syntax errors are left to the parser.
+void CheckJsonText(std::string_view text, const std::string& sourceName);
+
+// Parses JSON text after CheckJsonText; a syntax error becomes a SerializationError with line
+// and column.
 Json ParseJson(const std::string& text, const std::string& sourceName);
 
 template <class T>

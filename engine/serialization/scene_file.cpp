@@ -44,6 +44,8 @@ std::string Describe(const Json& obj, size_t index) {
 
 int ReadId(const Json& j, const char* what) {
     if (!j.is_number_integer()) throw SerializationError(std::string(what) + ": an id must be an integer");
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+        throw SerializationError(std::string(what) + ": the id " + j.dump() + " does not fit a 32-bit integer");
     return j.get<int>();
 }
 
@@ -52,10 +54,7 @@ Vector3 ReadVec3(const Json& j, const char* field) {
         throw SerializationError(std::string("field '") + field + "': expected [x, y, z]");
     Vector3 v;
     float* out = &v.x;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) throw SerializationError(std::string("field '") + field + "': expected numbers");
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < 3; ++i) out[i] = ReadFiniteFloat(j[i], std::string(field) + "[" + std::to_string(i) + "]");
     return v;
 }
 
@@ -64,10 +63,9 @@ Quaternion ReadRotation(const Json& j) {
     if (j.is_array() && j.size() == 4) {
         Quaternion q;
         float* out = &q.x;
-        for (size_t i = 0; i < 4; ++i) {
-            if (!j[i].is_number()) throw SerializationError("field 'rotation': expected numbers");
-            out[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < 4; ++i) out[i] = ReadFiniteFloat(j[i], "rotation[" + std::to_string(i) + "]");
+        if (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 0)
+            throw SerializationError("field 'rotation': a quaternion of length 0 is no rotation");
         return Quaternion::Normalize(q);
     }
     throw SerializationError("field 'rotation': expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
@@ -220,9 +218,12 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                     go->SetTag(o["tag"].get<std::string>());
                 }
                 if (o.contains("layer")) {
-                    if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
-                        throw SerializationError("field 'layer': expected an integer from 0 to 31");
-                    go->layer = o["layer"].get<int>();
+                    const Json& layer = o["layer"];
+                    // Compared as the file's own number: cutting it to 32 bits first lets 2^32 pass as 0.
+                    bool inRange = layer.is_number_unsigned() ? layer.get<uint64_t>() <= 31
+                                   : layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31;
+                    if (!inRange) throw SerializationError("field 'layer': expected an integer from 0 to 31, found " + layer.dump());
+                    go->layer = static_cast<int>(layer.get<int64_t>());
                 }
                 if (o.contains("navigationStatic")) {
                     if (!o["navigationStatic"].is_boolean()) throw SerializationError("field 'navigationStatic': expected true or false");
@@ -232,6 +233,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 if (o.contains("components")) {
                     const Json& comps = o["components"];
                     if (!comps.is_array()) throw SerializationError("field 'components': expected an array");
+                    bool hasTransform = false;
                     for (size_t c = 0; c < comps.size(); ++c) {
                         const Json& cj = comps[c];
                         std::string cwhere = "component #" + std::to_string(c);
@@ -240,6 +242,10 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                         std::string typeName = cj["type"].get<std::string>();
                         cwhere = "component " + typeName;
                         Component* comp = CreateComponent(*go, cj, typeName, cwhere, true, refs);
+                        if (comp == go->transform()) {
+                            if (hasTransform) throw SerializationError(cwhere + ": an object has only one Transform");
+                            hasTransform = true;
+                        }
                         pending.push_back({comp, &cj, where + ": " + cwhere});
                     }
                 }
@@ -248,14 +254,43 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
             }
         }
 
-        // Hierarchy, then local placement (positions are relative to the parent).
+        // Hierarchy, then local placement (positions are relative to the parent). Cycles are
+        // found on the ids first; then children are attached from the top down, each while it
+        // is still a leaf (linear however deep the hierarchy), siblings in the file's order.
+        std::unordered_map<GameObject*, GameObject*> parentOf;
+        std::unordered_map<GameObject*, std::vector<GameObject*>> childrenOf;
         for (auto& [go, parentId] : parents) {
             auto it = objectIds.find(parentId);
             if (it == objectIds.end())
                 throw fail("object '" + go->name + "'", "field 'parent': no object with id " + std::to_string(parentId));
-            if (it->second == go || it->second->transform()->IsChildOf(go->transform()))
+            parentOf[go] = it->second;
+            childrenOf[it->second].push_back(go);
+        }
+        std::unordered_map<GameObject*, int> state;  // 1: being followed, 2: reaches a root
+        std::vector<GameObject*> path;
+        for (auto& [start, unused] : parents) {
+            path.clear();
+            GameObject* go = start;
+            while (go && state[go] == 0) {
+                state[go] = 1;
+                path.push_back(go);
+                auto up = parentOf.find(go);
+                go = up == parentOf.end() ? nullptr : up->second;
+            }
+            if (go && state[go] == 1)
                 throw fail("object '" + go->name + "'", "field 'parent': the hierarchy would contain a cycle");
-            go->transform()->SetParent(it->second->transform(), false);
+            for (GameObject* seen : path) state[seen] = 2;
+        }
+        std::vector<GameObject*> attach;
+        for (GameObject* go : created)
+            if (!parentOf.count(go)) attach.push_back(go);
+        for (size_t i = 0; i < attach.size(); ++i) {
+            auto kids = childrenOf.find(attach[i]);
+            if (kids == childrenOf.end()) continue;
+            for (GameObject* kid : kids->second) {
+                kid->transform()->SetParent(attach[i]->transform(), false);
+                attach.push_back(kid);
+            }
         }
         for (size_t i = 0; i < objects.size(); ++i) {
             const Json& o = objects[i];
@@ -474,8 +509,9 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
             return nullptr;
         }
         GameObject* root = objects.front();
-        for (size_t i = 1; i < objects.size(); ++i)
-            if (!objects[i]->transform()->IsChildOf(root->transform())) {
+        // The file has no cycles, so every object with a parent lies under the one without.
+        for (size_t i = 0; i < objects.size(); ++i)
+            if ((i == 0) != (objects[i]->transform()->parent() == nullptr)) {
                 error = file.string() + ": object '" + objects[i]->name + "' is not under the template's root '" + root->name + "'";
                 for (GameObject* go : objects)
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);

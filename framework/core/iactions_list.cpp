@@ -1,8 +1,11 @@
 // The run of an action list and the wrapper that watches an action's routine.
 #include "framework/core/iactions_list.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "framework/core/coroutines_manager.h"
@@ -46,14 +49,74 @@ void IActionsList::ActionCoroutine::Stop() {
 
 // ---- the run ------------------------------------------------------------------------------
 
-void IActionsList::Execute(engine::GameObject* target, std::function<void()> callback, Parameters parameters) {
+// ---- nesting ------------------------------------------------------------------------------
+
+namespace {
+
+// The runs whose steps are executing right now, outermost first. A run is on it from the start
+// of a step to its next yield, so the size is how deeply starts are nested within one call.
+std::vector<const IActionsList*>& ActiveRuns() {
+    static std::vector<const IActionsList*> runs;
+    return runs;
+}
+
+std::string ListName(const IActionsList* list) {
+    const engine::GameObject* go = list->gameObject();
+    return "'" + (go ? go->name : list->name) + "'";
+}
+
+// Refuses a start nested too deeply, naming the list and the chain of starts that led to it
+// (the loop from the list's own latest start when it started itself, else the whole chain).
+bool RefuseNestedStart(const IActionsList* list) {
+    auto& runs = ActiveRuns();
+    if (static_cast<int>(runs.size()) < IActionsList::MAX_NESTED_STARTS) return false;
+    auto last = std::find(runs.rbegin(), runs.rend(), list);
+    auto first = last == runs.rend() ? runs.begin() : std::prev(last.base());
+    std::string chain;
+    for (auto it = first; it != runs.end(); ++it) chain += ListName(*it) + " -> ";
+    engine::Debug::LogError("Action list " + ListName(list) + " not started: more than " +
+                                std::to_string(IActionsList::MAX_NESTED_STARTS) +
+                                " action lists started inside one another (" + chain + ListName(list) + ")",
+                            const_cast<IActionsList*>(list));
+    return true;
+}
+
+// Keeps a run on ActiveRuns while its step executes; off it while the run waits.
+class ActiveRun {
+public:
+    explicit ActiveRun(const IActionsList* list) : list_(list) { Resume(); }
+    ~ActiveRun() { Suspend(); }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+    void Resume() {
+        ActiveRuns().push_back(list_);
+        active_ = true;
+    }
+    void Suspend() {
+        if (!active_) return;
+        auto& runs = ActiveRuns();
+        // The innermost entry of this list: nested runs of the same list sit above it.
+        if (auto it = std::find(runs.rbegin(), runs.rend(), list_); it != runs.rend()) runs.erase(std::next(it).base());
+        active_ = false;
+    }
+
+private:
+    const IActionsList* list_;
+    bool active_ = false;
+};
+
+}  // namespace
+
+bool IActionsList::Execute(engine::GameObject* target, std::function<void()> callback, Parameters parameters) {
     CoroutinesManager* host = CoroutinesManager::Instance();
     if (!host) {
         engine::Debug::LogError("An action list cannot start without a routine host (no running engine, or it is quitting)", this);
-        return;
+        return false;
     }
+    if (RefuseNestedStart(this)) return false;
     isExecuting = true;
     host->StartCoroutine(ExecuteCoroutine(target, std::move(callback), std::move(parameters)));
+    return true;
 }
 
 engine::Routine IActionsList::ExecuteCoroutine(engine::GameObject* target, std::function<void()> callback,
@@ -70,6 +133,8 @@ const engine::Value* ResultValue(const engine::YieldInstruction& result) {
 
 engine::Routine IActionsList::Run(engine::Ref<engine::GameObject> target, std::function<void()> callback,
                                   Parameters parameters) {
+    if (RefuseNestedStart(this)) co_return;
+    ActiveRun active(this);
     isExecuting = true;
     cancelExecution = false;
     // 64 bits: a result near the largest int (a cancelled move yields 2147483647) must end
@@ -101,11 +166,22 @@ engine::Routine IActionsList::Run(engine::Ref<engine::GameObject> target, std::f
                 break;
             }
             actionCoroutine = wrapper;
+            active.Suspend();
             co_yield wrapper->coroutine();
+            active.Resume();
             if (wrapper->failed()) break;
             // A routine that yielded nothing, or none last, abandons the run: no closing steps.
             const engine::Value* result = actionCoroutine ? ResultValue(actionCoroutine->result()) : nullptr;
-            if (!actionCoroutine || (result && result->kind() == engine::Value::Kind::None)) co_return;
+            if (!actionCoroutine) co_return;
+            if (result && result->kind() == engine::Value::Kind::None) {
+                // Kept as it is (the list stays running and drops new starts), but said aloud.
+                engine::Debug::LogWarning("Action list " + ListName(this) + " abandoned at action " + std::to_string(index) +
+                                              " (" + action->GetType().Name() +
+                                              "): its routine ended without yielding a result, so the list stays "
+                                              "running and ignores new starts",
+                                          action);
+                co_return;
+            }
             if (result && result->Is(engine::Value::Kind::Int)) i += result->Get<int>();
         }
         if (i >= static_cast<int64_t>(actions.size())) break;

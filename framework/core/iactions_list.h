@@ -55,9 +55,14 @@ public:
         v("actions", actions);
     }
 
+    // Runs started inside one another within one call (a list that starts itself, two lists
+    // that start each other): past this many the start is refused with an error.
+    static constexpr int MAX_NESTED_STARTS = 64;
+
     // Starts a run on the CoroutinesManager; its first step runs inside this call. There is no
-    // guard against a run already in progress (Actions has it).
-    void Execute(engine::GameObject* target, std::function<void()> callback, Parameters parameters);
+    // guard against a run already in progress (Actions has it). False when the run was refused
+    // (no routine host, or nested too deep); the callback is then never called.
+    bool Execute(engine::GameObject* target, std::function<void()> callback, Parameters parameters);
     // The run itself, unstarted, for callers that wait for it.
     engine::Routine ExecuteCoroutine(engine::GameObject* target, std::function<void()> callback, Parameters parameters);
     // Ends the run before its next action and interrupts the current one.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/debug.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -49,7 +50,27 @@ void Trigger::AddAwakeService(void (*wake)()) {
 
 void Trigger::Awake() {
     for (void (*wake)() : AwakeServices()) wake();
+    PrepareIgniters();
 
+    // An item whose option does not match what it holds never runs: say so once.
+    for (size_t n = 0; n < items.size(); ++n) {
+        const Item& item = items[n];
+        bool wantsConditions = item.option == Item::ItemOpts::Conditions;
+        bool hasConditions = static_cast<bool>(item.conditions), hasActions = static_cast<bool>(item.actions);
+        if (wantsConditions ? hasConditions : hasActions) continue;
+        std::string holds = (wantsConditions ? hasActions : hasConditions)
+                                ? std::string(" but holds ") + (wantsConditions ? "actions" : "conditions") +
+                                      " (set \"option\": " + (wantsConditions ? "1" : "0") + ")"
+                                : std::string(" and holds nothing");
+        engine::Debug::LogWarning("Trigger '" + gameObject()->name + "': item " + std::to_string(n) + " runs its " +
+                                      (wantsConditions ? "conditions" : "actions") + holds + ", so it is skipped",
+                                  this);
+    }
+}
+
+bool Trigger::PrepareIgniters() {
+    if (ignitersPrepared_) return false;
+    ignitersPrepared_ = true;
     // Scene files list igniters without an authoring tool to set them up.
     for (auto& [key, igniter] : igniters)
         if (Igniter* ig = igniter.Get(); ig && !ig->trigger) ig->Setup(this);
@@ -58,17 +79,20 @@ void Trigger::Awake() {
         engine::Ref<Igniter> found;
         return igniters.TryGetValue(key, found) ? found.Get() : nullptr;
     };
-    if (Igniter* platform = live(static_cast<int>(RUNNING_PLATFORM))) {
-        platform->SetEnabled(true);
-        return;
-    }
-    if (!live(ALL_PLATFORMS_KEY)) {
+    Igniter* chosen = live(static_cast<int>(RUNNING_PLATFORM));
+    if (!chosen) chosen = live(ALL_PLATFORMS_KEY);
+    if (!chosen) {
         auto* start = gameObject()->AddComponent<IgniterStart>();
-        if (!start) return;
+        if (!start) return true;
         start->Setup(this);
         igniters.Set(ALL_PLATFORMS_KEY, engine::Ref<Igniter>(start));
+        chosen = start;
     }
-    if (Igniter* all = live(ALL_PLATFORMS_KEY)) all->SetEnabled(true);
+    // Components of scene files start enabled: only the chosen igniter may fire.
+    for (auto& [key, igniter] : igniters)
+        if (Igniter* ig = igniter.Get(); ig && ig != chosen) ig->SetEnabled(false);
+    chosen->SetEnabled(true);
+    return true;
 }
 
 void Trigger::Execute() { Execute(gameObject(), Igniter::NO_OBJECT); }
@@ -91,8 +115,18 @@ void Trigger::Execute(engine::GameObject* target, const std::vector<engine::Valu
         } else if (item.option == Item::ItemOpts::Actions) {
             Actions* actions = item.actions.Get();
             if (!actions) continue;
-            if (IsTemplate(actions->gameObject())) actions = CopyOfTemplate(actions, transform());
-            if (actions) actions->Execute(target, parameters);
+            if (!IsTemplate(actions->gameObject())) {
+                actions->Execute(target, parameters);
+                continue;
+            }
+            // A copy per firing: it goes when its run ends, or at once when the run did not start.
+            actions = CopyOfTemplate(actions, transform());
+            if (!actions) continue;
+            actions->destroyAfterFinishing = true;
+            engine::Ref<engine::GameObject> copy(actions->gameObject());
+            actions->Execute(target, parameters);
+            IActionsList* list = actions->actionsList.Get();
+            if (copy && (!list || !list->isExecuting)) engine::Object::Destroy(copy.Get());
         }
     }
 }

@@ -75,6 +75,14 @@ public:
     // A service that every trigger wakes on Awake (the pointer event system, which lives in a
     // layer above this one, registers itself here).
     static void AddAwakeService(void (*wake)());
+
+    // Links the listed igniters to this trigger, enables the one chosen for the running platform
+    // and disables the others, once. Igniters call it when they fire before this trigger woke
+    // (an igniter listed first on the object). True when it did the work in this call.
+    bool PrepareIgniters();
+
+private:
+    bool ignitersPrepared_ = false;
 };
 
 }  // namespace Orvane::Core

@@ -4,7 +4,7 @@
 namespace Orvane::Variables {
 
 Variable::Variable(std::string name_, DataType type_, const engine::Value& value, bool save_)
-    : name(std::move(name_)), type(static_cast<int>(type_)) {
+    : name(std::move(name_)), type(type_) {
     Update(value);
     save = save_;
 }
@@ -40,7 +40,7 @@ engine::Value Variable::Get() const {
 }
 
 void Variable::Set(DataType newType, const engine::Value& value) {
-    type = static_cast<int>(newType);
+    type = newType;
     Update(value);
 }
 

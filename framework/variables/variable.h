@@ -19,7 +19,7 @@ public:
 
     std::string name;
     bool save = SAVE_BY_DEFAULT;
-    int type = static_cast<int>(DataType::Null);  // the DataType code of the live holder
+    DataType type = DataType::Null;  // the live holder; stored as its number, checked when read
     int tags = 0;                                 // bit n: tag n of the tag palette
 
     // All nine always exist; switching `type` never clears the others.
@@ -62,7 +62,7 @@ public:
     // neither is obvious at a call site, so copies go through the constructor.
     Variable& operator=(const Variable&) = delete;
 
-    DataType dataType() const noexcept { return static_cast<DataType>(type); }
+    DataType dataType() const noexcept { return type; }
 
     // The live value: none for Null or an unknown code.
     engine::Value Get() const;

@@ -20,15 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<engine::BuildList> LoadBuildList(bool required) {
+// `usable` turns false (after an error naming the file) when the list cannot be read or a
+// required one is missing.
+std::shared_ptr<engine::BuildList> LoadBuildList(bool required, bool& usable) {
     auto list = std::make_shared<engine::BuildList>();
     std::string error;
     std::error_code ec;
     fs::path file = engine::AssetRegistry::Root() / "build.json";
+    usable = true;
     if (fs::exists(file, ec)) {
-        if (!list->LoadFile("build.json", error)) engine::Debug::LogError(error);
+        if (!list->LoadFile("build.json", error)) {
+            engine::Debug::LogError(error);
+            usable = false;
+        }
     } else if (required) {
         engine::Debug::LogError("there is no build list at " + file.string());
+        usable = false;
     }
     return list;
 }
@@ -69,7 +76,7 @@ GameHost::GameHost(GameHostOptions options) : options_(std::move(options)) {
     if (options_.scenes == GameHostOptions::Scenes::None) {
         buildList_ = std::make_shared<engine::BuildList>();
     } else {
-        buildList_ = LoadBuildList(options_.scenes == GameHostOptions::Scenes::Required);
+        buildList_ = LoadBuildList(options_.scenes == GameHostOptions::Scenes::Required, buildListUsable_);
         engine::SceneManager::SetSource(buildList_);
     }
 }

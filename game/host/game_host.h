@@ -50,6 +50,9 @@ public:
     engine::Engine& engine() { return *engine_; }
     // The scene source; empty (and not the source) with Scenes::None.
     engine::BuildList& buildList() { return *buildList_; }
+    // False when assets/build.json could not be read, or a required one is missing (the error
+    // was logged): a program should stop with that reason.
+    bool buildListUsable() const { return buildListUsable_; }
     // The data folder in use: empty when none could be named.
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     // False when the preference store could not be opened on disk (it then lives in memory).
@@ -62,4 +65,5 @@ private:
     bool prefsOnDisk_ = false;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<engine::BuildList> buildList_;
+    bool buildListUsable_ = true;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer_group.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -92,6 +93,21 @@ TEST_F(AudioMixerGroupTest, AnythingButAGroupIsRefusedAsTheOutput) {
         FAIL() << "a template is not a mixer group";
     } catch (const SerializationError& e) {
         EXPECT_NE(std::string(e.what()).find("AudioMixerGroup"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(AudioMixerGroupTest, KindMismatchesNameBothKindsWithTheRightArticle) {
+    Write("mixers/Master.asset.json", R"({ "format": "busdefense-asset/1", "type": "AudioMixerGroup" })");
+    std::string error;
+    EXPECT_EQ(AssetRegistry::Load("mixers/Master.asset.json", AudioClip::StaticType(), error), nullptr);
+    EXPECT_NE(error.find("is an AudioMixerGroup, not an AudioClip"), std::string::npos) << error;
+    try {
+        LoadSource(R"({ "type": "AudioSource", "clip": { "asset": "mixers/Master.asset.json" } })");
+        FAIL() << "a mixer group is not a clip";
+    } catch (const SerializationError& e) {
+        EXPECT_NE(std::string(e.what()).find("an AudioMixerGroup cannot be stored in a reference to AudioClip"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

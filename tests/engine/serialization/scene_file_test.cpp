@@ -316,6 +316,91 @@ TEST_F(SceneFileTest, ResourcesAnswerTheSameInstanceAndNoneWhenMissing) {
     EXPECT_NE(sc, s1);
 }
 
+// A chain of objects each under the previous one, listed root first or leaf first.
+std::string DeepChain(int depth, bool leafFirst) {
+    std::string objects;
+    for (int k = 0; k < depth; ++k) {
+        int i = leafFirst ? depth - k : k + 1;
+        if (!objects.empty()) objects += ",";
+        objects += "{\"id\":" + std::to_string(i) + ",\"name\":\"N" + std::to_string(i) + "\",\"position\":[0,1,0]";
+        if (i > 1) objects += ",\"parent\":" + std::to_string(i - 1);
+        objects += "}";
+    }
+    return "{\"format\":\"busdefense-scene/1\",\"objects\":[" + objects + "]}";
+}
+
+TEST_F(SceneFileTest, DeepHierarchiesLoadWholeInEitherOrder) {
+    // Deeper than a recursive walk of the hierarchy survives under the sanitizers; the time is
+    // measured by the scene benchmark.
+    const int depth = 20000;
+    for (bool leafFirst : {false, true}) {
+        std::string name = leafFirst ? "LeafFirst" : "RootFirst";
+        Write("scenes/" + name + ".scene.json", DeepChain(depth, leafFirst));
+        ASSERT_TRUE(engine.LoadSceneNow(name)) << name;
+        GameObject* leaf = GameObject::Find("N" + std::to_string(depth));
+        ASSERT_NE(leaf, nullptr) << name;
+        EXPECT_EQ(leaf->transform()->root()->gameObject()->name, "N1") << name;
+        EXPECT_EQ(leaf->transform()->parent()->gameObject()->name, "N" + std::to_string(depth - 1)) << name;
+        EXPECT_FLOAT_EQ(leaf->transform()->TransformPoint({0, 0, 0}).y, static_cast<float>(depth)) << name;
+        EXPECT_FLOAT_EQ(leaf->transform()->InverseTransformPoint({0, 0, 0}).y, -static_cast<float>(depth)) << name;
+        EXPECT_EQ(SceneManager::GetActiveScene()->GetRootGameObjects().size(), 1u) << name;
+    }
+    // Children listed before their parents keep the file's order among siblings.
+    Write("scenes/Order.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"C1","parent":3},
+        {"id":2,"name":"C2","parent":4},{"id":3,"name":"Q","parent":4},{"id":4,"name":"P"},{"id":5,"name":"C3","parent":4}]})");
+    ASSERT_TRUE(engine.LoadSceneNow("Order"));
+    Transform* p = GameObject::Find("P")->transform();
+    ASSERT_EQ(p->childCount(), 3);
+    EXPECT_EQ(p->GetChild(0)->gameObject()->name, "C2");
+    EXPECT_EQ(p->GetChild(1)->gameObject()->name, "Q");
+    EXPECT_EQ(p->GetChild(2)->gameObject()->name, "C3");
+    EXPECT_EQ(GameObject::Find("C1")->transform()->parent()->gameObject()->name, "Q");
+    // A cycle far down the chain is still found.
+    Write("scenes/Loop.scene.json", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":3},
+        {"id":2,"name":"B","parent":1},{"id":3,"name":"C","parent":2},{"id":4,"name":"D","parent":3}]})");
+    LogCapture capture;
+    EXPECT_FALSE(engine.LoadSceneNow("Loop"));
+    EXPECT_TRUE(capture.Contains(LogType::Error, "the hierarchy would contain a cycle"));
+}
+
+TEST_F(SceneFileTest, LongBuildListsAnswerEveryName) {
+    std::string scenes;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i) scenes += (i ? ",\"scenes/S" : "\"scenes/S") + std::to_string(i) + ".scene.json\"";
+    Write("build.json", "{\"scenes\":[" + scenes + "]}");
+    BuildList big;
+    std::string error;
+    ASSERT_TRUE(big.LoadFile("build.json", error)) << error;
+    EXPECT_EQ(big.BuildIndexOf("S0"), 0);
+    EXPECT_EQ(big.BuildIndexOf("S99999"), count - 1);
+    EXPECT_EQ(big.NameAt(count - 1), "S99999");
+    EXPECT_EQ(big.BuildIndexOf("S100000"), -1);
+    Write("build.json", R"({"scenes":["scenes/A.scene.json","x/A.scene.json"]})");
+    EXPECT_FALSE(big.LoadFile("build.json", error));
+    EXPECT_NE(error.find("scenes[1]: a second scene named \"A\""), std::string::npos) << error;
+    EXPECT_EQ(big.BuildIndexOf("S5"), 5);  // a refused file leaves the list as it was
+}
+
+TEST_F(SceneFileTest, LinksInsideTheAssetsFolderCannotLeadOutOfIt) {
+    fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.asset.json") << R"({"format":"busdefense-asset/1","type":"Tests.Settings","volume":1})";
+    fs::create_directory_symlink(outside, root / "linked");
+    fs::create_symlink(outside / "secret.asset.json", root / "Resources" / "Orvane" / "Secret.asset.json");
+    Write("Resources/Orvane/Real.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.Settings","volume":2})");
+    fs::create_symlink(root / "Resources" / "Orvane" / "Real.asset.json", root / "Resources" / "Orvane" / "Alias.asset.json");
+    for (const char* bad : {"linked/secret.asset.json", "Resources/Orvane/Secret.asset.json"}) {
+        std::string error;
+        EXPECT_EQ(AssetRegistry::TryLoad(bad, error), nullptr) << bad;
+        EXPECT_NE(error.find("leads out of the assets folder"), std::string::npos) << error;
+    }
+    std::string error;
+    auto* alias = dynamic_cast<fixtures::Settings*>(AssetRegistry::TryLoad("Resources/Orvane/Alias.asset.json", error));
+    ASSERT_NE(alias, nullptr) << error;  // a link that stays inside is fine
+    EXPECT_EQ(alias->volume, 2);
+    fs::remove_all(outside);
+}
+
 TEST_F(SceneFileTest, AssetPathsCannotLeaveTheAssetsFolder) {
     for (const char* bad : {"../x.asset.json", "/etc/passwd", "a/../../b", "", "a\\b"}) {
         fs::path out;

@@ -2,6 +2,8 @@
 // repeated starts, nested lists, and runs that outlive the objects holding them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 
 #include "core_fixtures.h"
@@ -251,14 +253,37 @@ TEST_F(ActionsTest, RoutineThatYieldsNothingAbandonsTheRun) {
         a->actionsList->actions = {Step(go, "first"), culprit, Step(go, "after")};
         int done = 0;
         a->onFinish.AddListener([&] { ++done; });
+        engine::LogCapture log;
         a->Execute();
         for (int i = 0; i < 5; ++i) engine.Step(0.02);
         EXPECT_EQ(done, 0);  // no closing steps, no callback
+        // ... but not without a word: one warning naming the list and the action.
+        auto warnings = log.Messages(engine::LogType::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("Action list 'List' abandoned at action 1 (StepAction)"), std::string::npos) << warnings[0];
         EXPECT_TRUE(a->actionsList->isExecuting);
         EXPECT_EQ(a->actionsList->executingIndex, 1);
         a->Execute();  // the list stays "running" for good: further starts are ignored
         EXPECT_EQ(Trace(), (Strings{"first", culprit->label}));
     }
+}
+
+// The nesting bound counts starts inside one call only: a list that starts itself again from
+// its own run once per frame goes on for as long as the game runs.
+TEST_F(ActionsTest, AListThatRestartsItselfEveryFrameKeepsRunning) {
+    engine::GameObject* go = engine::GameObject::Create("Ticker");
+    StepAction* tick = Step(go, "tick", false);
+    tick->waitFrames = 1;
+    auto* a = go->AddComponent<Actions>();
+    a->actionsList->actions = {tick, Step(go, "again")};
+    auto* again = go->AddComponent<ActionActions>();
+    again->actions = a;
+    a->actionsList->actions.emplace_back(again);
+    engine::LogCapture log;
+    a->Execute();
+    for (int i = 0; i < 3 * IActionsList::MAX_NESTED_STARTS; ++i) engine.Step(0.02);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_GT(std::count(Trace().begin(), Trace().end(), "again"), IActionsList::MAX_NESTED_STARTS);
 }
 
 TEST_F(ActionsTest, ActionActionsWaitsForTheListAndGoesOnWhenItsActionsIsDestroyed) {

@@ -2,6 +2,8 @@
 // of template lists, and authored scene files that start their lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core_fixtures.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -150,6 +152,57 @@ TEST_F(TriggerTest, TemplateActionsRunAsAFreshCopyAtTheTriggerEveryTime) {
         EXPECT_EQ(copy->GetComponent<Actions>()->actionsList->gameObject(), copy);
     }
     EXPECT_FALSE(list->isExecuting);
+}
+
+// A trigger firing every frame with a template list: each copy goes when its run ends, so the
+// copies alive never pile up.
+TEST_F(TriggerTest, TemplateCopiesDestroyThemselvesWhenTheirRunEnds) {
+    engine::GameObject* tpl = engine::GameObject::CreateIn(engine.templateScene(), "Tpl");
+    auto* tplActions = tpl->AddComponent<Actions>();
+    tplActions->actionsList = tpl->AddComponent<IActionsList>();
+    auto* wait = tpl->AddComponent<StepAction>();
+    wait->label = "wait";
+    wait->waitFrames = 2;
+    tplActions->actionsList->actions = {wait};
+    auto* trigger = engine::GameObject::Create("T")->AddComponent<Trigger>();
+    trigger->items = {Trigger::Item(tplActions)};
+    auto copiesAlive = [] {
+        int n = 0;
+        for (engine::GameObject* o : engine::SceneManager::GetActiveScene()->GetAllGameObjects())
+            n += o->name == "Tpl(Clone)" && !o->IsDestroyed();
+        return n;
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        trigger->Execute();
+        engine.Step(0.02);
+        EXPECT_LE(copiesAlive(), 4) << "frame " << frame;
+    }
+    for (int frame = 0; frame < 5; ++frame) engine.Step(0.02);
+    EXPECT_EQ(copiesAlive(), 0);
+    EXPECT_EQ(std::count(Trace().begin(), Trace().end(), "wait"), 41);  // and once by its start igniter
+    EXPECT_FALSE(tplActions->destroyAfterFinishing);  // the template itself is left as it was
+}
+
+// Scene files enable every component: the igniters the trigger did not choose are switched off,
+// and an igniter that fires before its trigger woke is linked to it then.
+TEST_F(TriggerTest, TheChosenIgniterAloneStaysEnabledWhateverTheComponentOrder) {
+    const char* scene = R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"T","components":[
+        {"type":"IgniterStart","id":2},{"type":"IgniterStart","id":3},{"type":"IgniterStart","id":4},
+        {"type":"Trigger","id":5,"igniters":{"keys":[-1,1,3],"values":[{"ref":2},{"ref":3},{"ref":4}]}}]}]})";
+    auto objects = engine::SceneFile::Load(engine::Json::parse(scene), "igniters.scene.json",
+                                           *engine::SceneManager::CreateScene("Igniters"));
+    engine.EndConstruction(objects);
+    auto* trigger = objects[0]->GetComponent<Trigger>();
+    int fired = 0;
+    trigger->onExecute.AddListener([&](engine::GameObject*) { ++fired; });
+    auto igniters = objects[0]->GetComponents<IgniterStart>();
+    ASSERT_EQ(igniters.size(), 3u);
+    EXPECT_FALSE(igniters[0]->enabled());  // all platforms: the Mobile one wins
+    EXPECT_TRUE(igniters[1]->enabled());
+    EXPECT_FALSE(igniters[2]->enabled());  // Desktop
+    engine.Step(0.02);
+    engine.Step(0.02);
+    EXPECT_EQ(fired, 1);
 }
 
 // The stored igniter map is copied with the object, its references remapped to the copy.

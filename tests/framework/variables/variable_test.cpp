@@ -23,7 +23,7 @@ TEST(VariableRecord, ANewVariableIsEmptyAndDoesNotSave) {
     Variable v;
     EXPECT_EQ(v.name, "");
     EXPECT_TRUE(v.save);
-    EXPECT_EQ(v.type, 0);
+    EXPECT_EQ(v.type, DataType::Null);
     EXPECT_TRUE(v.Get().IsNone());
     EXPECT_FALSE(v.CanSave());
     // The holders start at their defaults.
@@ -40,7 +40,7 @@ TEST(VariableRecord, SwitchingTheTypeKeepsTheOtherValues) {
     hp.Set(DataType::String, "x");
     EXPECT_EQ(hp.Get<std::string>(), "x");
     EXPECT_EQ(hp.varNum.value, 5.0f);
-    hp.type = static_cast<int>(DataType::Number);
+    hp.type = DataType::Number;
     EXPECT_EQ(hp.Get<float>(), 5.0f);
 }
 
@@ -63,7 +63,7 @@ TEST(VariableRecord, TheCopyCarriesAllNineValuesButNotTheTags) {
 
     Variable copy(original);
     EXPECT_EQ(copy.name, "all");
-    EXPECT_EQ(copy.type, static_cast<int>(DataType::Vector3));
+    EXPECT_EQ(copy.type, DataType::Vector3);
     EXPECT_TRUE(copy.save);
     EXPECT_EQ(copy.tags, 0);
     EXPECT_EQ(copy.varStr.value, "text");
@@ -93,12 +93,12 @@ TEST(VariableRecord, WhichTypesSave) {
     };
     for (const Case& c : cases) {
         Variable v;
-        v.type = static_cast<int>(c.type);
+        v.type = c.type;
         EXPECT_EQ(v.CanSave(), c.canSave) << static_cast<int>(c.type);
         EXPECT_EQ(Variable::CanSave(c.type), c.canSave) << static_cast<int>(c.type);
     }
     Variable unknown;
-    unknown.type = 42;
+    unknown.type = static_cast<DataType>(42);  // code may still hold a number no file can
     EXPECT_FALSE(unknown.CanSave());
     EXPECT_TRUE(unknown.Get().IsNone());
     unknown.Update(Value(3.0f));  // nothing to write into
@@ -125,7 +125,7 @@ TEST(VariableRecord, AValueOfTheWrongKindIsAConversionFailure) {
     };
     for (const Case& c : cases) {
         Variable v("v", DataType::Null, Value(), true);
-        v.type = static_cast<int>(c.type);
+        v.type = c.type;
         EXPECT_THROW(v.Update(c.value), engine::InvalidCastError) << static_cast<int>(c.type);
     }
     Variable number("n", DataType::Number, 2.0f, true);
