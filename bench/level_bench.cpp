@@ -38,8 +38,10 @@
 #include "engine/input/simulated_input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_surface.h"
+#include "engine/serialization/asset_registry.h"
 #include "engine/serialization/instantiate.h"
 #include "framework/variables/variables_manager.h"
 #include "game/host/game_host.h"
@@ -113,6 +115,12 @@ public:
         wiring.scenes = GameHostOptions::Scenes::Required;
         host_.emplace(std::move(wiring));
         engine_ = &host_->engine();
+        // The project's layers (enemies ignore one another), as the program reads them.
+        const std::string physicsError = Physics::LoadSettings((AssetRegistry::Root() / "physics.json").string());
+        if (!physicsError.empty()) {
+            error_ = physicsError;
+            return;
+        }
         if (host_->dataFolder().empty() || !host_->prefsOnDisk()) {
             error_ = "cannot open the preference store in " + (tempDir / "data").string();
             return;

@@ -11,7 +11,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/saves/save_load_manager.h"
 #include "game/platform/cloud_save_client.h"
@@ -58,13 +57,6 @@ GameHost::GameHost(GameHostOptions options) : options_(std::move(options)) {
     if (options_.input) engine::Input::SetBackend(options_.input);
 
     engine_ = std::make_unique<engine::Engine>();
-    // The project's layers and which of them collide (enemies pass through one another).
-    std::error_code ec;
-    fs::path physicsFile = engine::AssetRegistry::Root() / "physics.json";
-    if (fs::exists(physicsFile, ec)) {
-        std::string error = engine::Physics::LoadSettings(physicsFile.string());
-        if (!error.empty()) engine::Debug::LogError(error);
-    }
     if (options_.onEngine) options_.onEngine(*engine_);
     engine_->AddPhaseHook(engine::FramePhase::Input, [before = options_.beforeInput] {
         if (before) before();
