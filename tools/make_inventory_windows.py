@@ -3,7 +3,7 @@
 - assets/Resources/Orvane/Inventory/{ContainerUI,MerchantUI}.prefab.json, the chest and shop
   windows (framed panel, title, two scroll views of item slots, close button), and the item
   views they place (ContainerItemBox, ContainerItemPlayer, MerchantItemSeller, MerchantItemPlayer);
-- slot.png (a rounded item slot, nine-sliced), badge.png (a round count badge), coin.png, and one
+- Slot.png (a rounded item slot, nine-sliced), Badge.png (a round count badge), Coin.png, Cross.png, one
   icon per shipped item (scrap, medkit, hard hat, hi-vis vest) with their sprite assets.
 
 Every picture is drawn here from shapes; re-run from the repository root:
@@ -268,15 +268,15 @@ def window(name, manager, title_key, title, left_key, left, right_key, right, fi
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "slot.png"), 64, slot)
+    write_png(os.path.join(OUT, "Slot.png"), 64, slot)
     sprite_asset("Slot", "An item slot, white, nine-sliced; images tint it.", 16)
-    write_png(os.path.join(OUT, "badge.png"), 48, layers((lambda x, y: rounded(x, y, 0, 0, 1, 1, 0.5), (1, 1, 1))))
+    write_png(os.path.join(OUT, "Badge.png"), 48, layers((lambda x, y: rounded(x, y, 0, 0, 1, 1, 0.5), (1, 1, 1))))
     sprite_asset("Badge", "A round badge for counts and the close button, nine-sliced.", 20)
-    write_png(os.path.join(OUT, "coin.png"), 48, layers((circle(0.5, 0.5, 0.46), (0.85, 0.62, 0.1)),
+    write_png(os.path.join(OUT, "Coin.png"), 48, layers((circle(0.5, 0.5, 0.46), (0.85, 0.62, 0.1)),
                                                       (circle(0.5, 0.5, 0.36), (1.0, 0.82, 0.25)),
                                                       (rect(0.44, 0.28, 0.56, 0.72), (0.85, 0.62, 0.1))))
     sprite_asset("Coin", "The currency coin shown beside prices.")
-    write_png(os.path.join(OUT, "cross.png"), 48, layers(
+    write_png(os.path.join(OUT, "Cross.png"), 48, layers(
         (lambda x, y: min(abs(x - y), abs(x + y - 1)) < 0.09 and 0.12 < x < 0.88 and 0.12 < y < 0.88, (1, 1, 1))))
     sprite_asset("Cross", "The cross on the windows' close button.")
     for name, shade in ICONS.items():
