@@ -121,6 +121,7 @@ void ContainerUIManager::Awake() {
     containerItems.clear();
     playerItems.clear();
     containerRoot = FirstChild();
+    containerAnimator = containerRoot ? containerRoot->GetComponent<engine::Animator>() : nullptr;
 }
 
 void ContainerUIManager::OnDestroy() {

@@ -88,6 +88,7 @@ public:
     engine::Ref<engine::GameObject> itemUIPrefabPlayer;
     engine::Ref<Container> currentContainer;
     engine::Ref<engine::GameObject> containerRoot;
+    engine::Ref<engine::Animator> containerAnimator;  // of the root, if any
     bool isOpen = false;
     ContainerEvent onAdd;
     ContainerEvent onRemove;

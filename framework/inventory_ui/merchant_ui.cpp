@@ -136,6 +136,7 @@ void MerchantUIManager::Awake() {
     merchantItems.clear();
     playerItems.clear();
     merchantRoot = FirstChild();
+    merchantAnimator = merchantRoot ? merchantRoot->GetComponent<engine::Animator>() : nullptr;
 }
 
 void MerchantUIManager::OnDestroy() {

@@ -113,6 +113,7 @@ public:
     engine::Ref<engine::GameObject> itemUIPrefabPlayer;
     engine::Ref<Merchant> currentMerchant;
     engine::Ref<engine::GameObject> merchantRoot;
+    engine::Ref<engine::Animator> merchantAnimator;  // of the root, if any
     bool isOpen = false;
     MerchantEvent onBuy, onCantBuy, onSell, onCantSell;
     std::map<int, engine::Ref<MerchantUIItemSeller>> merchantItems;

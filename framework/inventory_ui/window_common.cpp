@@ -35,7 +35,9 @@ bool InventoryWindow::ShowRoot(engine::GameObject* root, bool toOpen, bool& isOp
         return false;
     }
     isOpen = toOpen;
-    root->SetActive(toOpen);
+    // The template's animation shows and hides the root.
+    if (engine::Animator* animator = root->GetComponent<engine::Animator>()) animator->SetBool("State", toOpen);
+    else root->SetActive(toOpen);
     return true;
 }
 

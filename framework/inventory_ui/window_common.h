@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/serialization/instantiate.h"
@@ -58,7 +59,8 @@ protected:
 
     // The first child of the window's object, or none.
     engine::GameObject* FirstChild();
-    // Shows or hides `root`; false (and the error logged) when the template has none.
+    // Shows or hides `root` (through its animator's "State" bool when it has one); false (and the
+    // error logged) when the template has none.
     bool ShowRoot(engine::GameObject* root, bool toOpen, bool& isOpen, const char* error);
     // Scale 0 on `layer` while shown, when the database pauses on windows.
     void PauseTime(int layer, bool pause);

@@ -258,6 +258,24 @@ TEST_F(WindowsTest, ShopViewsShowPricesStockAndBuyUntilEmpty) {
     EXPECT_TRUE(isOpen->Check(nullptr));
 }
 
+TEST_F(WindowsTest, ARootWithAnAnimatorIsShownThroughItsStateBool) {
+    Manager();
+    Container* box = MakeBox({{gem, 1}});
+    ContainerUIManager::OpenContainer(box);
+    ContainerUIManager* window = ContainerUIManager::Instance();
+    ASSERT_NE(window, nullptr);
+    ContainerUIManager::CloseContainer();
+    // An animator added to the root takes over from showing and hiding the object.
+    auto* animator = window->containerRoot->AddComponent<engine::Animator>();
+    window->containerAnimator = animator;
+    window->containerRoot->SetActive(true);
+    ContainerUIManager::OpenContainer(box);
+    EXPECT_TRUE(window->isOpen);
+    ContainerUIManager::CloseContainer();
+    EXPECT_FALSE(window->isOpen);
+    EXPECT_TRUE(window->containerRoot->activeSelf()) << "the animation hides the root, not the window";
+}
+
 TEST_F(WindowsTest, ContainerWindowStepsAndTest) {
     Manager();
     Container* box = MakeBox({{gem, 1}});
