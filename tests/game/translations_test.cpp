@@ -83,9 +83,16 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
 
     std::vector<Shown> localized;
     std::vector<std::string> plain;
-    for (const char* folder : {"scenes", "templates/game"})
+    for (const char* folder : {"scenes", "templates/game", "Resources/Orvane/Inventory"})
         for (const auto& entry : fs::directory_iterator(Assets() / folder))
-            if (entry.path().extension() == ".json") Collect(entry.path(), localized, plain);
+            if (entry.path().string().ends_with(".prefab.json") || entry.path().string().ends_with(".scene.json"))
+                Collect(entry.path(), localized, plain);
+    // The item names, shown by the inventory windows.
+    for (const auto& entry : fs::directory_iterator(Assets() / "inventory/items")) {
+        const Json item = Read(entry.path());
+        const Json& s = item["itemName"];
+        localized.push_back({entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
+    }
     ASSERT_GE(localized.size(), 40u) << "the start screen, both levels' HUDs and panels";
 
     std::set<int> used;
@@ -113,9 +120,10 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
             }
         }
     }
-    // Plain texts are only numbers the game writes itself (the wave countdown).
+    // Plain texts are only numbers the game writes itself (the wave countdown) and the slash
+    // between a stock and its maximum.
     for (const std::string& text : plain)
-        EXPECT_EQ(text.find_first_not_of("0123456789.:", text.rfind(": ") + 2), std::string::npos) << text << " is not localized";
+        EXPECT_EQ(text.find_first_not_of("0123456789.:/", text.rfind(": ") + 2), std::string::npos) << text << " is not localized";
     for (const auto& [key, _] : texts) EXPECT_TRUE(used.count(key)) << "key " << key << " is used by no text";
 }
 
