@@ -31,7 +31,8 @@ namespace {
 constexpr const char* PLAY_BUTTON = "BtnPlay";
 constexpr const char* CONTINUE_BUTTON = "BtnContinue";
 constexpr const char* LOSE_PANEL = "CanvasLose";
-// The start screen shows Continue only once the cloud save has loaded.
+// The start screen shows Continue a moment after it opens (and again once the cloud save has
+// loaded): the bot looks after this.
 constexpr float MENU_WAIT = 1.0f;
 // A tap on the start screen that leads nowhere within this time means the level did not load.
 constexpr float MENU_GIVE_UP = 3.0f;

@@ -196,8 +196,16 @@ int Play(const PlayOptions& options) {
             status = bot->exitCode();
         }
     } else {
+        if (!bot)
+            std::printf("busdefense: %s, so the game runs headless for %g s with no one at the controls and "
+                        "nothing to see.\n  To play, start it in a desktop session (a display); to watch the bot "
+                        "play here, add --autoplay.\n",
+                        options.headless ? "--headless was given" : "there is no display", options.seconds);
         int frames = static_cast<int>(options.seconds / options.dt);
         for (int i = 0; i < frames && !(bot && bot->finished()); ++i) engine.Step(options.dt);
+        if (!bot)
+            std::printf("busdefense: ran %g s headless in scene %s; saves are in %s\n", options.seconds, scene.c_str(),
+                        host.dataFolder().empty() ? "memory only" : host.dataFolder().string().c_str());
         if (bot) {
             bot->TimeUp();
             status = bot->exitCode();

@@ -32,6 +32,8 @@ endfunction()
 
 function(busdefense_module target dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  # Every library in order of declaration, for programs that link them all (the fuzz targets).
+  set_property(GLOBAL APPEND PROPERTY BUSDEFENSE_MODULES ${target})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     # A folder that has no sources yet still gives a linkable library.
@@ -69,6 +71,11 @@ function(busdefense_tests target dir)
   list(APPEND srcs ${ARG_SOURCES})
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${BUSDEFENSE_WARNINGS})
+  # GCC 12 at -O2 sees a memcpy past the end in "text" + std::to_string(n) and similar string
+  # building, which the tests do a lot (a known false positive of that compiler, fixed in 13).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds -Wno-restrict)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   busdefense_link_modules(${target} ${ARG_MODULES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} busdefense_test_support GTest::gtest_main GTest::gmock)

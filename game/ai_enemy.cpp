@@ -30,4 +30,4 @@ void AiEnemy::Update() {
     destination_.Set(nav, bus->transform()->position());
 }
 
-void AiEnemy::Die() { WaveSpawner2::EnemiesAlive -= 1; }
+void AiEnemy::Die() { WaveSpawner2::EnemyDied(gameObject()); }

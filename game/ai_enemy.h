@@ -23,7 +23,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // One enemy fewer alive; bound by the enemy templates to their death handling.
+    // This enemy died (counted once, WaveSpawner2::EnemyDied); bound by the enemy templates.
     void Die();
 
 private:

@@ -39,4 +39,4 @@ void AINME2::Update() {
     if (engine::GameObject* chased = target.Get()) destination_.Set(agent.Get(), chased->transform()->position());
 }
 
-void AINME2::Die() { WaveSpawner2::EnemiesAlive -= 1; }
+void AINME2::Die() { WaveSpawner2::EnemyDied(gameObject()); }

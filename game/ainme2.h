@@ -33,7 +33,7 @@ public:
     void UpdateTarget();
     void UpdateTarget2();
 
-    // One enemy fewer alive; bound by the enemy templates to their death handling.
+    // This enemy died (counted once, WaveSpawner2::EnemyDied); bound by the enemy templates.
     void Die();
 
 private:

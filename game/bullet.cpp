@@ -22,7 +22,12 @@ void Bullet::Update() {
     engine::Transform* self = transform();
     const engine::Vector3 direction = to->position() - self->position();
     const float step = speed * engine::Time::deltaTime();
-    // Within a step of the target it holds still rather than overshoot.
-    if (direction.magnitude() <= step) return;
+    // Within this frame's step it lands on the target, so that it touches it: holding still
+    // short of it (up to a whole step away, outside a standing enemy's collider at a low frame
+    // rate) would leave it parked there for ever.
+    if (direction.magnitude() <= step) {
+        self->SetPosition(to->position());
+        return;
+    }
     self->Translate(direction.normalized() * step, engine::Space::World);
 }

@@ -7,4 +7,4 @@ ENGINE_DEFINE_TYPE(Bus, "Bus") {
     type.Method("NMeDie", &Bus::NMeDie);
 }
 
-void Bus::NMeDie() { WaveSpawner2::EnemiesAlive -= 1; }
+void Bus::NMeDie() { WaveSpawner2::SomeEnemyDied(); }

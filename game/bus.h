@@ -7,6 +7,7 @@
 class Bus : public engine::Behaviour {
     ENGINE_OBJECT(Bus, engine::Behaviour)
 public:
-    // One enemy fewer in WaveSpawner2::EnemiesAlive.
+    // An enemy died at the bus (WaveSpawner2::SomeEnemyDied: a spawned one is counted when it
+    // is destroyed, once).
     void NMeDie();
 };

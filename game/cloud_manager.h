@@ -3,6 +3,7 @@
 // of the start screen, and four fields refreshed every frame for the scenes to read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -235,8 +236,22 @@ public:
     void SaveToCloud();
     // Every row's framework-side setter, in order.
     void LoadToGC();
-    // Sets "SaveOK" to 1, asks the client to upload and logs "saved".
+    // Sets "SaveOK" to 1 and asks the client to upload; "saved" is logged once the upload has
+    // been written (a warning says when it failed).
     void Save();
+    // Continue: brings back the newer of the device's last saved profile and the cloud save
+    // (LoadToGC for the cloud; the profile's global variables for the device).
+    void LoadNewest();
+
+    // The device profile saved last that holds the global variables; -1 when there is none.
+    static int DeviceProfile();
+    // When that profile was saved, in milliseconds since 1970 (0 when unknown).
+    static int64_t DeviceSaveTime(int profile);
+    // Whether a game was saved on the device or in the cloud ("SaveOK").
+    static bool HasSavedGame();
+    // Whether a cloud row's count only grows (kills, unlocks, upgrades), so that merging two
+    // devices keeps the larger; spendable amounts keep the newest write.
+    static bool OnlyGrows(const Row& row);
 
     // Per row: the global's value (throws engine::InvalidCastError when the global is missing
     // or holds no number); the global set from the cloud (raising its change event; nothing

@@ -1,11 +1,12 @@
 // A full-screen image effect: after the camera renders, the image goes to the screen through
-// `mat`. The renderer has no post-processing pass yet, so the pass is kept as data for it.
+// `mat` (a plain copy while `mat` is unset).
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 
-class MaskEffect : public engine::Behaviour {
+class MaskEffect : public engine::Behaviour, public engine::IImageEffect {
     ENGINE_OBJECT(MaskEffect, engine::Behaviour)
 public:
     engine::Ref<engine::Material> mat;
@@ -18,4 +19,6 @@ public:
     // The material of the full-screen pass: none while `mat` is unset, in which case the image
     // reaches the screen unchanged.
     engine::Material* PassMaterial() const { return mat.Get(); }
+
+    void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 };

@@ -1,5 +1,6 @@
-// The start screen's continue button: shown before the first frame exactly when the cloud save
-// says a game was saved ("SaveOK" above 0).
+// The start screen's continue button: shown exactly when a game was saved, on the device or in
+// the cloud ("SaveOK" above 0), checked before the first frame and again whenever a cloud load
+// completes (the cloud save arrives a few frames after start).
 #pragma once
 
 #include "engine/core/component.h"
@@ -16,4 +17,9 @@ public:
     }
 
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    bool subscribed_ = false;
 };

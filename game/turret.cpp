@@ -47,4 +47,4 @@ void Turret::Shoot() {
     if (engine::GameObject* fire = FirePoint.Get()) fire->SetActive(true);
 }
 
-void Turret::Die() { WaveSpawner2::EnemiesAlive -= 1; }
+void Turret::Die() { WaveSpawner2::SomeEnemyDied(); }

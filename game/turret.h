@@ -47,6 +47,6 @@ public:
     // The nearest object tagged enemyTag within range becomes the target; none clears it.
     void UpdateTarget();
     void Shoot();
-    // One enemy fewer alive; bound by the templates, never called by the game itself.
+    // An enemy died at the turret (WaveSpawner2::SomeEnemyDied); bound by the templates.
     void Die();
 };

@@ -23,13 +23,42 @@ float WaveSpawner2::PauseAfterSpawn(float rate) {
     return 1.0f / rate;
 }
 
-void WaveSpawner2::Start() {
+ENGINE_DEFINE_TYPE(SpawnedEnemy, "SpawnedEnemy") {}
+
+bool SpawnedEnemy::CountDown() {
+    if (!counted_) return false;
+    counted_ = false;
+    if (generation_ != WaveSpawner2::generation_) return false;  // sent by a spawner gone since
+    WaveSpawner2::sent_ = std::max(0, WaveSpawner2::sent_ - 1);
+    WaveSpawner2::EnemiesAlive = std::max(0, WaveSpawner2::EnemiesAlive - 1);
+    return true;
+}
+
+void WaveSpawner2::EnemyDied(engine::GameObject* enemy) {
+    if (auto* spawned = enemy ? enemy->GetComponent<SpawnedEnemy>() : nullptr) {
+        spawned->CountDown();
+        return;
+    }
+    SomeEnemyDied();
+}
+
+void WaveSpawner2::SomeEnemyDied() {
+    if (EnemiesAlive > sent_) EnemiesAlive -= 1;
+}
+
+void WaveSpawner2::ResetCount() {
     EnemiesAlive = 0;
+    sent_ = 0;
+    generation_ += 1;
+}
+
+void WaveSpawner2::Start() {
+    ResetCount();
     WaveIndex = 0;
 }
 
 void WaveSpawner2::Update() {
-    if (EnemiesAlive > 0) return;
+    if (EnemiesAlive > 0 || spawning_) return;
 
     if (countdown <= 0) {
         StartCoroutine(SpawnWave());
@@ -55,6 +84,14 @@ engine::Routine WaveSpawner2::SpawnWave() {
         SetEnabled(false);
         co_return;
     }
+    // One wave at a time: its enemies may all die before the last is due, and a second
+    // routine for the same wave would skip the next one.
+    if (spawning_) co_return;
+    struct Spawning {
+        bool& flag;
+        explicit Spawning(bool& f) : flag(f) { flag = true; }
+        ~Spawning() { flag = false; }  // also when the routine is stopped
+    } spawning(spawning_);
     // A copy: the routine keeps its wave even if the list is edited while it runs.
     const Wave wave = waves[static_cast<size_t>(WaveIndex)];
     const int number = WaveIndex;
@@ -93,5 +130,10 @@ void WaveSpawner2::SpawnEnemyAt(int point, engine::GameObject* enemy) {
                                 this);
         return;
     }
-    if (engine::Instantiate(enemy, at->position(), at->rotation())) EnemiesAlive += 1;
+    engine::GameObject* copy = engine::Instantiate(enemy, at->position(), at->rotation());
+    if (!copy) return;
+    auto* spawned = copy->AddComponent<SpawnedEnemy>();
+    spawned->generation_ = generation_;
+    sent_ += 1;
+    EnemiesAlive += 1;
 }

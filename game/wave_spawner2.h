@@ -15,8 +15,22 @@
 class WaveSpawner2 : public engine::Behaviour {
     ENGINE_OBJECT(WaveSpawner2, engine::Behaviour)
 public:
-    // Living enemies, shared by the whole game: spawns raise it, the Die operations lower it.
+    // Living enemies, shared by the whole game: spawns raise it; each spawned enemy lowers it
+    // once, at its first Die or when it is destroyed, whichever comes first (an enemy that
+    // reaches the end of its path counts too). It never goes below 0.
     static inline int EnemiesAlive = 0;
+
+    // An enemy died, as its own Die says: counts it down once. For an object the spawner did
+    // not send (a count set by hand), one of the enemies counted by hand.
+    static void EnemyDied(engine::GameObject* enemy);
+    // An enemy died somewhere, as Turret.Die and Bus.NMeDie say, without naming it: a spawned
+    // enemy is counted when it is destroyed, so only a count set by hand is lowered.
+    static void SomeEnemyDied();
+    // Back to no living enemy and none sent: a new level (each spawner's Start) or a test.
+    // Enemies sent before it no longer count.
+    static void ResetCount();
+    // Whether a wave is being sent (one at a time: the countdown waits for it too).
+    bool IsSpawning() const noexcept { return spawning_; }
 
     static constexpr const char* COUNTDOWN_FORMAT = "{0:00.00}";
 
@@ -93,7 +107,27 @@ public:
     static float PauseAfterSpawn(float rate);
 
 private:
+    friend class SpawnedEnemy;
+    // Enemies sent and not yet counted down, of the spawner that started last.
+    static inline int sent_ = 0;
+    static inline int generation_ = 0;
+    bool spawning_ = false;
+
     engine::WaitForSeconds SpawnAndPause(const Wave& wave, int number, int group);
     void EndWave();
     void SpawnEnemyAt(int point, engine::GameObject* enemy);
+};
+
+// Added by the spawner to each enemy it sends: counts the enemy down exactly once.
+class SpawnedEnemy : public engine::Behaviour {
+    ENGINE_OBJECT(SpawnedEnemy, engine::Behaviour)
+public:
+    void OnDestroy() override { CountDown(); }
+    // False when it was counted already, or belongs to an earlier level's spawner.
+    bool CountDown();
+
+private:
+    friend class WaveSpawner2;
+    bool counted_ = true;
+    int generation_ = 0;
 };

@@ -12,6 +12,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev xvfb xauth
   libmuparser-dev
   python3 graphviz clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -7,13 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
 
+#include "engine/assets/sqlite_file.h"
 #include "engine/core/debug.h"
 
 namespace engine {
@@ -53,7 +53,8 @@ constexpr const char* STATEMENT_SQL[STATEMENT_COUNT] = {
 };
 
 struct Connection {
-    sqlite3* db = nullptr;
+    sqlite::Database database;
+    sqlite3* db = nullptr;  // database.get(), kept at hand
     sqlite3_stmt* statements[STATEMENT_COUNT] = {};
 
     Connection() = default;
@@ -61,10 +62,9 @@ struct Connection {
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
         for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
-        sqlite3_close_v2(db);
     }
 
-    std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    std::string Error() const { return database.Error(); }
 };
 
 enum class OpenStatus { Ok, Damaged, Failed };
@@ -75,81 +75,26 @@ struct OpenResult {
     std::string reason;
 };
 
-bool IsDamage(int code) {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Runs one statement to the end; `firstValue` receives the first column of the first row.
-int Execute(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    bool first = true;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (first && firstValue) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            *firstValue = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        first = false;
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
 OpenResult Failure(OpenResult&& result, int code) {
-    result.status = IsDamage(code) ? OpenStatus::Damaged : OpenStatus::Failed;
+    result.status = sqlite::IsDamage(code) ? OpenStatus::Damaged : OpenStatus::Failed;
     result.reason = result.connection->Error();
     return std::move(result);
-}
-
-// Whether an existing prefs table has the store's columns (`tableExists` tells if there is one).
-bool HasColumns(sqlite3* db, int& rc, bool& tableExists) {
-    sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &statement, nullptr);
-    bool key = false, kind = false, value = false;
-    tableExists = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        tableExists = true;
-        const unsigned char* text = sqlite3_column_text(statement, 1);
-        std::string_view name = text ? reinterpret_cast<const char*>(text) : "";
-        key |= name == "key";
-        kind |= name == "kind";
-        value |= name == "value";
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(statement);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    return key && kind && value;
 }
 
 OpenResult OpenConnection(const std::string& filename, bool onDisk) {
     OpenResult result;
     result.connection = std::make_unique<Connection>();
-    sqlite3*& db = result.connection->db;
+    sqlite::Database& database = result.connection->database;
     // Calls are serialised by the store's own mutex.
-    int rc = sqlite3_open_v2(filename.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = database.Open(filename, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, BUSY_TIMEOUT_MS);
+    result.connection->db = database.get();
     if (rc != SQLITE_OK) return Failure(std::move(result), rc);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
 
-    // Garbage shows up here as "not a database"; a damaged page as a failed check.
-    std::string verdict;
-    if ((rc = Execute(db, "PRAGMA integrity_check", &verdict)) != SQLITE_OK) return Failure(std::move(result), rc);
-    if (verdict != "ok") {
-        result.status = OpenStatus::Damaged;
-        result.reason = "integrity check: " + verdict;
-        return result;
-    }
-
-    bool tableExists = false;
-    bool usable = HasColumns(db, rc, tableExists);
-    if (rc != SQLITE_OK) return Failure(std::move(result), rc);
-    if (tableExists && !usable) {
-        // Someone else's table: keep it aside rather than write into it.
-        result.status = OpenStatus::Damaged;
-        result.reason = "its prefs table lacks the key, kind and value columns";
+    // Someone else's prefs table counts as damage too: kept aside rather than written into.
+    sqlite::Check check = database.Examine("prefs", {"key", "kind", "value"});
+    if (check.health != sqlite::Health::Ok) {
+        result.status = check.health == sqlite::Health::Damaged ? OpenStatus::Damaged : OpenStatus::Failed;
+        result.reason = check.reason;
         return result;
     }
     // Nothing above wrote to the file, which stays as it was if it is to be kept aside.
@@ -159,66 +104,22 @@ OpenResult OpenConnection(const std::string& filename, bool onDisk) {
         // crash sees a transaction whole or not at all). A power cut may lose the last commits,
         // never split one. Readers such as the sqlite3 tool do not block the game either. When
         // the file system cannot do WAL, SQLite keeps its rollback journal, which is atomic too.
-        if ((rc = Execute(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return Failure(std::move(result), rc);
-        if ((rc = Execute(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Failure(std::move(result), rc);
+        if ((rc = database.Execute("PRAGMA journal_mode=WAL")) != SQLITE_OK) return Failure(std::move(result), rc);
+        if ((rc = database.Execute("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Failure(std::move(result), rc);
     }
 
     // Keyed by the key itself (no rowid): a lookup walks one b-tree instead of an index and then
     // the table, which makes reads about three times faster. The table reads the same.
-    rc = Execute(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID");
+    rc = database.Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value) WITHOUT ROWID");
     if (rc != SQLITE_OK) return Failure(std::move(result), rc);
 
     for (int i = 0; i < STATEMENT_COUNT; ++i) {
-        rc = sqlite3_prepare_v3(db, STATEMENT_SQL[i], -1, SQLITE_PREPARE_PERSISTENT,
+        rc = sqlite3_prepare_v3(database.get(), STATEMENT_SQL[i], -1, SQLITE_PREPARE_PERSISTENT,
                                 &result.connection->statements[i], nullptr);
         if (rc != SQLITE_OK) return Failure(std::move(result), rc);
     }
     result.status = OpenStatus::Ok;
     return result;
-}
-
-bool Exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
-}
-
-// Renames a damaged file (and the journal files beside it) to a name that is free; never
-// replaces anything.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-    static constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = file.string() + ".damaged-" + stamp;
-
-    auto taken = [](const std::string& name) {
-        if (Exists(name)) return true;
-        for (const char* side : SIDE_FILES)
-            if (Exists(name + side)) return true;
-        return false;
-    };
-    std::string aside = base;
-    for (int n = 2; taken(aside); ++n) aside = base + "-" + std::to_string(n);
-
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    // A journal left beside the fresh store would be replayed into it.
-    for (const char* side : SIDE_FILES) {
-        fs::path from = file.string() + side;
-        if (!Exists(from)) continue;
-        fs::rename(from, aside + side, ec);
-        if (ec && !fs::remove(from, ec)) {
-            error = "kept aside as '" + aside + "', but '" + from.string() + "' could not be moved: " + ec.message();
-            return std::nullopt;
-        }
-    }
-    return fs::path(aside);
 }
 
 // The first decimal that reads back as this float, so that the sqlite3 tool shows 0.1 rather
@@ -415,7 +316,7 @@ bool PlayerPrefs::Open(const fs::path& folder) {
     if (result.status == OpenStatus::Damaged) {
         result.connection.reset();  // release the file before renaming it
         std::string moveError;
-        std::optional<fs::path> aside = MoveAside(file, moveError);
+        std::optional<fs::path> aside = sqlite::SetAside(file, moveError);
         if (!aside)
             return store.FallBack("PlayerPrefs: '" + file.string() + "' is damaged (" + result.reason +
                                   ") and could not be moved aside (" + moveError + "); it was left untouched");

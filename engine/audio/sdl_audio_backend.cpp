@@ -3,13 +3,37 @@
 #include "engine/audio/sdl_audio_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 
 namespace engine {
+
+namespace {
+
+// ALSA writes its own lines to the error stream while SDL looks for a device ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'", nine of them on a machine without sound).
+// Our one warning says it better, so ALSA's handler is quiet while the device is opened, and
+// stays quiet when there is none. SDL loads the library itself; nothing is linked for it.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void SetAlsaHandler(AlsaErrorHandler handler) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) return;
+    if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(handler);
+    dlclose(library);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() { return Open(Options{}); }
 
@@ -30,8 +54,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const Options& options) {
     SDL_AudioSpec have{};
     // The rate follows the device, since the mixer resamples anyway; SDL converts the format and
     // spreads our channels over a surround (or folds them onto a mono) device better than we would.
+    SetAlsaHandler(&QuietAlsa);
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device != 0) SetAlsaHandler(nullptr);  // ALSA's own reports again, for a device in use
     if (device == 0 || have.channels == 0 || have.channels > 8 || have.freq <= 0) {
         Debug::LogWarning(std::string("No sound: no audio device could be opened (") + SDL_GetError() +
                           "); playing silently");

@@ -40,6 +40,11 @@ public:
     void BroadcastMessage(std::string_view method, const Value& arg = Value(),
                           SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
 
+    // Called by the scene loader (never for templates or copies) before the object wakes, with
+    // a text that names this component in its scene file and stays the same from run to run:
+    // "SCENE:OBJECT-ID:COMPONENT-ID", or "SCENE:OBJECT-ID:TYPE#N" for a component without an id.
+    virtual void OnSceneIdentity(const std::string& identity) { (void)identity; }
+
 protected:
     void DestroyNow() override;
     // Called by DestroyNow before the component leaves its object.

@@ -39,7 +39,7 @@ NavigationWorld* NavigationWorld::Get(Engine* engine, bool create) {
 
 NavigationWorld* NavigationWorld::Current(bool create) { return Get(Engine::Current(), create); }
 
-NavigationWorld::NavigationWorld(Engine& engine) : engine_(&engine) {
+NavigationWorld::NavigationWorld(Engine& engine) {
     mesh_ = dtAllocNavMesh();
     dtNavMeshParams p{};
     p.orig[0] = -WORLD_SIZE * 0.5f;

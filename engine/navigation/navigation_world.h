@@ -103,7 +103,6 @@ private:
     void EnsureCrowd(int needed, float radius);
     void MeshChanged();
 
-    Engine* engine_;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     uint64_t meshVersion_ = 1;

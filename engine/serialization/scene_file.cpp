@@ -184,6 +184,9 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
         std::vector<std::pair<GameObject*, int>> parents;  // object, parent id
         std::vector<Pending> pending;
         std::unordered_map<int, GameObject*> objectIds;
+        // Scene objects get stable identities; template objects do not (each copy is new).
+        const bool identities = &scene != engine->templateScene();
+        std::vector<std::pair<Component*, std::string>> identityOf;
 
         // Pass 1: objects and components, so that every id exists before any field is read.
         for (size_t i = 0; i < objects.size(); ++i) {
@@ -232,6 +235,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 if (o.contains("parent")) parents.emplace_back(go, ReadId(o["parent"], "field 'parent'"));
                 if (o.contains("components")) {
                     const Json& comps = o["components"];
+                    std::unordered_map<std::string, int> typeOrdinal;
                     if (!comps.is_array()) throw SerializationError("field 'components': expected an array");
                     bool hasTransform = false;
                     for (size_t c = 0; c < comps.size(); ++c) {
@@ -247,6 +251,12 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                             hasTransform = true;
                         }
                         pending.push_back({comp, &cj, where + ": " + cwhere});
+                        if (identities && o.contains("id")) {
+                            std::string identity = scene.name() + ":" + o["id"].dump() + ":";
+                            if (cj.contains("id")) identity += cj["id"].dump();
+                            else identity += typeName + "#" + std::to_string(typeOrdinal[typeName]++);
+                            identityOf.emplace_back(comp, std::move(identity));
+                        }
                     }
                 }
             } catch (const SerializationError& e) {
@@ -327,6 +337,7 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 throw fail(p.where, e.what());
             }
         }
+        for (auto& [component, identity] : identityOf) component->OnSceneIdentity(identity);
         ids = std::move(refs.byId);
     } catch (...) {
         // Nothing of a failed file stays behind: its objects never woke, so they go quietly.

@@ -21,7 +21,7 @@ void PoolObject::OnDisable() {
 }
 
 engine::Routine PoolObject::ReturnAfterDuration() {
-    co_yield engine::WaitForSeconds(duration);
+    co_yield engine::WaitForSeconds{duration};
     routine_ = engine::Coroutine();
     if (gameObject()) gameObject()->SetActive(false);
 }

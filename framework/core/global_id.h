@@ -29,16 +29,23 @@ public:
     void OnApplicationQuit() override;
 
     const std::string& GetID() const { return gid; }
+    // A scene object with an empty gid takes an id derived from this identity (the same in
+    // every run), so that its saved state finds it again.
+    void OnSceneIdentity(const std::string& identity) override { sceneIdentity_ = identity; }
     virtual void OnDestroyGID() {}
 
     // 32 lower-case hexadecimal digits in groups 8-4-4-4-12.
     static std::string NewID();
+    // The id a scene object with this identity takes: a hash of the text in the same form.
+    static std::string IDFromText(std::string_view text);
 
 protected:
     GlobalID() = default;
 
 private:
     void EnsureID();
+
+    std::string sceneIdentity_;  // not reflected: copies never inherit it
 };
 
 // A serialisable text id.

@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "framework/saves/data_providers.h"
 
@@ -24,6 +25,16 @@ void SaveRecords::Set(const std::string& name, std::shared_ptr<SaveRecord> recor
     auto [it, added] = index_.try_emplace(name, entries_.size());
     if (added) entries_.emplace_back(name, std::move(record));
     else entries_[it->second].second = std::move(record);
+}
+
+void SaveRecords::Erase(std::string_view name) {
+    auto it = index_.find(std::string(name));
+    if (it == index_.end()) return;
+    const size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [key, position] : index_)
+        if (position > at) --position;
 }
 
 std::shared_ptr<SaveRecord> SaveRecords::Find(std::string_view name) const {
@@ -119,7 +130,11 @@ void SaveLoadManager::OnDestroyIGameSave(IGameSave* gameSave) {
     if (!gameSave || isExiting || !data) return;
     if (engine::Engine* engine = engine::Engine::Current(); engine && engine->isQuitting()) return;
     if (isLoading_ && !(isProfileLoaded_ && activeProfile_ == loadedProfile_)) return;
-    data->Set(gameSave->GetUniqueName(), gameSave->GetSaveData());
+    std::shared_ptr<SaveRecord> record = gameSave->GetSaveData();
+    // A participant that leaves nothing to keep leaves nothing behind: enemies and bullets
+    // come and go by the thousand.
+    if (!record || record->IsEmpty()) data->Erase(gameSave->GetUniqueName());
+    else data->Set(gameSave->GetUniqueName(), std::move(record));
 }
 
 // ---- saving -----------------------------------------------------------------------------------
@@ -141,7 +156,7 @@ void SaveLoadManager::Save(int profile) {
         }
         IGameSave* target = (*storage)[i].target;
         std::shared_ptr<SaveRecord> record = target->GetSaveData();
-        if (!record) continue;
+        if (!record || record->IsEmpty()) continue;
         const SaveRecordType& type = record->GetRecordType();
         if (!type.IsSerializable()) throw NonSerializableException(type.Name());
         data->Set(target->GetUniqueName(), std::move(record));
@@ -152,7 +167,7 @@ void SaveLoadManager::Save(int profile) {
     std::vector<std::pair<std::string, std::string>> writes;
     writes.reserve(data->size());
     for (const auto& [name, record] : *data) {
-        if (!record) continue;
+        if (!record || record->IsEmpty()) continue;
         writes.emplace_back(GetKeyName(profile, name), record->GetRecordType().Write(*record));
     }
 
@@ -280,13 +295,37 @@ void SaveLoadManager::SetCurrentProfile(int profile) {
     if (previous != profile) eventOnChangeProfile.Invoke(previous, profile);
 }
 
+namespace {
+// Participants kept across scene loads (services on the persistent scene: the global variables,
+// audio volumes, localization) never start again, so nothing would register them again.
+bool LivesForTheRun(IGameSave* target) {
+    auto* component = dynamic_cast<engine::Component*>(target);
+    engine::GameObject* go = component ? component->gameObject() : nullptr;
+    return go && go->scene() && go->scene()->isPersistent();
+}
+}  // namespace
+
 void SaveLoadManager::DeleteProfile(int profile) {
     Prepare();
     keysData->Delete(profile);
     if (profile == activeProfile_) {
+        std::vector<Storage> runLong;
+        if (storage)
+            for (const Storage& entry : *storage)
+                if (!entry.IsGone() && LivesForTheRun(entry.target)) runLong.push_back(entry);
         data.emplace();
         storage.emplace();
+        ++registrationEpoch_;
+        // They register again on the next frame: the rest of this frame (a save right after the
+        // delete, say) sees every registration dropped.
+        if (!runLong.empty() && isActiveAndEnabled()) StartCoroutine(RegisterAgain(std::move(runLong)));
     }
+}
+
+engine::Routine SaveLoadManager::RegisterAgain(std::vector<Storage> entries) {
+    co_yield nullptr;
+    for (const Storage& entry : entries)
+        if (!entry.IsGone()) Initialize(entry.target, entry.priority, false);
 }
 
 int SaveLoadManager::GetSavesCount() {

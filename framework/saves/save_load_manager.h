@@ -35,6 +35,7 @@ public:
     // None when the name has no record.
     std::shared_ptr<SaveRecord> Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return index_.count(std::string(name)) != 0; }
+    void Erase(std::string_view name);
     size_t size() const noexcept { return entries_.size(); }
     bool empty() const noexcept { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }
@@ -83,6 +84,9 @@ public:
     static bool IsProfileLoaded() noexcept { return isProfileLoaded_; }
     static int ActiveProfile() noexcept { return activeProfile_; }
     static int LoadedProfile() noexcept { return loadedProfile_; }
+    // Counts the times every registration was dropped (deleting the active profile): a
+    // participant used in the same frame can register again at once when it sees a change.
+    static int RegistrationEpoch() noexcept { return registrationEpoch_; }
     // Back to the state of a fresh start (no load yet, profile 0): a new game session or a test.
     static void ResetStaticState() noexcept;
 
@@ -150,7 +154,8 @@ public:
     int GetCurrentProfile() const noexcept { return activeProfile_; }
 
     // Deletes every key the profile wrote; deleting the active profile also forgets every
-    // record and registration. The profile stays in the profile list.
+    // record and registration (participants on the persistent scene, which live for the whole
+    // run, register again on the next frame). The profile stays in the profile list.
     void DeleteProfile(int profile);
 
     int GetSavesCount();
@@ -164,6 +169,8 @@ private:
     void Prepare();
     engine::Routine LoadRoutine(int profile, LoadCallback callback, OnBadRecord onBadRecord);
     static engine::Routine Continue(std::shared_ptr<engine::Routine> routine);
+    // Registers the participants that live for the whole run again, a frame after a delete.
+    engine::Routine RegisterAgain(std::vector<Storage> entries);
     void SortStorage();
     // The provider is looked up once per operation: the settings lookup touches the file system.
     void LoadItemFrom(IDataProvider* provider, IGameSave* gameSave, int profile);
@@ -175,6 +182,7 @@ private:
     static inline bool isProfileLoaded_ = false;
     static inline int activeProfile_ = 0;
     static inline int loadedProfile_ = 0;
+    static inline int registrationEpoch_ = 0;
 };
 
 }  // namespace Orvane::Core

@@ -70,6 +70,9 @@ public:
     // The record's class. A class that is not marked serializable answers an unmarked type,
     // which makes a save stop with NonSerializableException.
     virtual const SaveRecordType& GetRecordType() const { return SaveRecordType::Unmarked(typeid(*this)); }
+    // A record that holds nothing worth keeping (a variables container without a saved
+    // variable, say): saves skip it like a missing one.
+    virtual bool IsEmpty() const { return false; }
 
 protected:
     SaveRecord() = default;

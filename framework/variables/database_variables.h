@@ -44,6 +44,8 @@ public:
         void Reflect(V& v) {
             v("variables", variables);
         }
+
+        bool IsEmpty() const override { return variables.empty(); }
     };
 
     GlobalTags tags;

@@ -15,7 +15,17 @@ void GlobalVariablesManager::InitializeOnLoad() {
 void GlobalVariablesManager::OnCreate() { RequireInit(false); }
 
 void GlobalVariablesManager::RequireInit(bool force) {
-    if (variables && !force) return;
+    using Orvane::Core::SaveLoadManager;
+    if (variables && !force) {
+        // Deleting the active profile dropped every registration: the globals live on, so
+        // they register again, or the progress would never be saved again in this run.
+        if (igamesaveInitialized && registrationEpoch_ != SaveLoadManager::RegistrationEpoch())
+            if (auto* saves = SaveLoadManager::Instance()) {
+                registrationEpoch_ = SaveLoadManager::RegistrationEpoch();
+                saves->Initialize(this, SaveLoadManager::Normal, false);
+            }
+        return;
+    }
     // Built before registering: the save manager may hand over a record during registration,
     // and that record must land on the built globals, not be wiped by the build.
     VariableDictionary built;
@@ -28,6 +38,7 @@ void GlobalVariablesManager::RequireInit(bool force) {
     if (!igamesaveInitialized) {
         if (auto* saves = Orvane::Core::SaveLoadManager::Instance()) {
             igamesaveInitialized = true;
+            registrationEpoch_ = Orvane::Core::SaveLoadManager::RegistrationEpoch();
             saves->Initialize(this, Orvane::Core::SaveLoadManager::Normal, false);
         }
     }

@@ -23,6 +23,7 @@ public:
     // Absent until first built.
     std::optional<VariableDictionary> variables;
     bool igamesaveInitialized = false;
+    int registrationEpoch_ = 0;  // the save manager's epoch when this registered
 
     // Makes the service exist (the program may call it once at start-up).
     static void InitializeOnLoad();

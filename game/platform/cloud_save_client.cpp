@@ -25,9 +25,8 @@ fs::path CloudSaveClient::Folder() {
 fs::path CloudSaveClient::DefaultFolderFor(const fs::path& dataFolder) {
     if (dataFolder.empty()) return {};
     fs::path folder = dataFolder.lexically_normal();
-    // "/data/busdefense/" names the folder "busdefense" too.
-    if (!folder.has_filename()) folder = folder.parent_path();
-    return folder.parent_path() / (folder.filename().string() + "-cloud");
+    if (!folder.has_filename()) folder = folder.parent_path();  // "/data/busdefense/"
+    return folder / "cloud";
 }
 
 ICloudSaveClient* CloudSaveClient::Find() { return EngineService<ICloudSaveClient>::Find(engine::Engine::Current()); }
@@ -38,14 +37,20 @@ ICloudSaveClient* CloudSaveClient::Instance() {
     if (ICloudSaveClient* found = EngineService<ICloudSaveClient>::Find(engine)) return found;
     auto local = std::make_shared<LocalCloudSaveClient>([] { return Folder(); });
     LocalCloudSaveClient* raw = local.get();
-    return EngineService<ICloudSaveClient>::Install(*engine, std::move(local), [raw] { raw->Tick(); });
+    // Saves are written at the frame's commit point, after the preference store's commit, so
+    // that the device save and the cloud save of one frame land together.
+    return EngineService<ICloudSaveClient>::Install(*engine, std::move(local), [raw] { raw->Tick(); },
+                                                    [raw] { raw->CommitFrame(); });
 }
 
 void CloudSaveClient::Use(std::shared_ptr<ICloudSaveClient> client) {
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) return;
     // A local client given by a test still needs its frames.
-    EngineService<ICloudSaveClient>::Tick tick;
-    if (auto* local = dynamic_cast<LocalCloudSaveClient*>(client.get())) tick = [local] { local->Tick(); };
-    EngineService<ICloudSaveClient>::Install(*engine, std::move(client), std::move(tick));
+    EngineService<ICloudSaveClient>::Tick tick, frameEnd;
+    if (auto* local = dynamic_cast<LocalCloudSaveClient*>(client.get())) {
+        tick = [local] { local->Tick(); };
+        frameEnd = [local] { local->CommitFrame(); };
+    }
+    EngineService<ICloudSaveClient>::Install(*engine, std::move(client), std::move(tick), std::move(frameEnd));
 }

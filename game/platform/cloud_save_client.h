@@ -3,6 +3,7 @@
 // game sees only this interface; CloudSaveClient hands out the running engine's client.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,10 +11,16 @@
 
 #include "engine/core/event.h"
 
-// How a cloud variable merges when two devices' saves meet.
+// The two kinds of cloud variable.
 enum class CloudVariableKind : int {
-    Currency = 0,     // a counter: the larger count wins
+    Currency = 0,     // an amount, merged as its CloudMerge says (never negative when so declared)
     LatestValue = 1,  // a plain value: the newest write wins
+};
+
+// How a currency merges when two devices' saves meet.
+enum class CloudMerge : int {
+    Newest = 0,   // spendable (money): the newest write wins, so money spent stays spent
+    Largest = 1,  // a count that only grows (kills, unlocks): the larger wins
 };
 
 class ICloudSaveClient {
@@ -35,11 +42,16 @@ public:
 
     // Cloud variables. Declaring again keeps the value; a declared variable reads its default
     // until something is loaded or set. Reading a key never declared nor loaded gives 0.
-    virtual void DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative) = 0;
+    virtual void DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative,
+                            CloudMerge merge = CloudMerge::Newest) = 0;
     virtual bool IsDeclared(std::string_view key) const = 0;
     virtual int GetInt(std::string_view key) const = 0;
     // A variable declared without negative values stores 0 for a negative value.
     virtual void SetInt(std::string_view key, int value) = 0;
+
+    // When the cloud save this client last loaded or wrote was saved, in milliseconds since
+    // 1970; 0 when there is none (nothing loaded yet, or an empty cloud).
+    virtual int64_t LastSaveTime() const { return 0; }
 
     engine::Event<> onInitializeComplete;
     engine::Event<bool> onCloudLoadComplete;  // success
@@ -52,10 +64,11 @@ public:
     // The local client keeps the cloud save in FOLDER/cloud.sqlite3, apart from the device's
     // preference store. The program sets it from --cloud-dir; tests use temporary folders.
     static void SetFolder(const std::filesystem::path& folder);
-    // The folder set, else the default beside the preference store's folder; empty when neither
+    // The folder set, else the default inside the preference store's folder; empty when neither
     // is known (the store lives in memory).
     static std::filesystem::path Folder();
-    // The default cloud folder: beside the data folder, named after it with "-cloud".
+    // The default cloud folder: DATA/cloud, so that one data folder holds everything of a run
+    // (two runs with fresh data folders never share a cloud save by accident).
     static std::filesystem::path DefaultFolderFor(const std::filesystem::path& dataFolder);
 
     // The client of the current engine, made on first use (the local client unless Use gave

@@ -2,14 +2,14 @@
 // written in one transaction per save, and the merge of two devices' saves.
 #include "game/platform/local_cloud_save_client.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <system_error>
 
+#include "engine/assets/player_prefs.h"
+#include "engine/assets/sqlite_file.h"
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 
@@ -19,14 +19,15 @@ namespace {
 
 constexpr const char* LOG_PREFIX = "Cloud save: ";
 
-// Write times order latest-value writes across devices; within this process they also strictly
-// increase, so that two writes in one millisecond still have an order.
+// Write times order writes across devices and save times against the device's own saves, so
+// they keep to the real clock: within this process they never go back, but a burst of writes
+// (the 168 rows of one copy) shares its millisecond instead of running ahead of the clock.
 int64_t WriteClock() {
     static int64_t last = 0;
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    last = std::max<int64_t>(now, last + 1);
+    last = std::max<int64_t>(now, last);
     return last;
 }
 
@@ -39,126 +40,57 @@ struct CloudError {
     std::string message;
 };
 
-bool IsDamageCode(int rc) {
-    const int primary = rc & 0xff;
-    // SQLITE_ERROR on our own queries means the schema is not ours.
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_MISMATCH || primary == SQLITE_FORMAT;
+using engine::sqlite::Database;
+using engine::sqlite::Statement;
+
+CloudError SqliteError(const Database& db, int rc) {
+    return CloudError{engine::sqlite::IsDamage(rc), db ? db.Error() : sqlite3_errstr(rc)};
 }
 
-CloudError SqliteError(sqlite3* db, int rc) {
-    return CloudError{IsDamageCode(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
-}
-
-class Database {
-public:
-    Database() = default;
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-    ~Database() { Close(); }
-
-    bool Open(const fs::path& file, int flags, CloudError& error) {
-        Close();
-        const int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            error = SqliteError(db_, rc);
-            // Opening does not read the file: a failure here is about reaching it.
-            error.damaged = false;
-            Close();
-            return false;
-        }
-        sqlite3_busy_timeout(db_, 2000);
-        return true;
-    }
-    void Close() {
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    bool Exec(const char* sql, CloudError& error) {
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) return true;
-        error = SqliteError(db_, rc);
-        return false;
-    }
-    sqlite3* get() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(stmt_); }
-
-    bool ok() const { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW || rc_ == SQLITE_DONE; }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() {
-        if (!stmt_) return rc_;
-        rc_ = sqlite3_step(stmt_);
-        return rc_;
-    }
-    void Reset() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    CloudError Error() const { return SqliteError(db_, rc_); }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_ = SQLITE_OK;
-};
-
-std::string ColumnText(sqlite3_stmt* stmt, int column) {
-    const unsigned char* text = sqlite3_column_text(stmt, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
+constexpr int BUSY_TIMEOUT_MS = 2000;
 
 using CloudData = LocalCloudSaveClient::CloudData;
 
 // Reads a whole cloud file. A database without any table is an empty cloud.
-bool ReadCloud(sqlite3* db, CloudData& out, CloudError& error) {
+bool ReadCloud(Database& db, CloudData& out, CloudError& error) {
     out = CloudData{};
     {
-        Statement check(db, "PRAGMA quick_check");
-        if (!check.ok() || check.Step() != SQLITE_ROW) {
-            error = check.Error();
-            error.damaged = true;
-            return false;
-        }
-        const std::string verdict = ColumnText(check.get(), 0);
-        if (verdict != "ok") {
-            error = CloudError{true, "integrity check: " + verdict};
-            return false;
-        }
-    }
-    {
-        Statement tables(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+        Statement tables(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
         if (!tables.ok() || tables.Step() != SQLITE_ROW) {
-            error = tables.Error();
+            error = SqliteError(db, tables.code());
             return false;
         }
-        if (sqlite3_column_int(tables.get(), 0) == 0) return true;
+        if (sqlite3_column_int(tables.get(), 0) == 0) {
+            // Still the check for damage: an empty-looking file may be garbage.
+            engine::sqlite::Check check = db.Examine("meta", {"key", "value"});
+            if (check.health == engine::sqlite::Health::Ok) return true;
+            error = CloudError{check.health == engine::sqlite::Health::Damaged, check.reason};
+            return false;
+        }
+    }
+    // The one rule for damage, for both of the file's tables.
+    for (auto check : {db.Examine("meta", {"key", "value"}, true),
+                       db.Examine("variables", {"key", "kind", "value", "written"}, true)}) {
+        if (check.health == engine::sqlite::Health::Ok) continue;
+        error = CloudError{check.health == engine::sqlite::Health::Damaged, check.reason};
+        return false;
     }
     {
-        Statement meta(db, "SELECT key, value FROM meta");
+        Statement meta(db.get(), "SELECT key, value FROM meta");
         if (!meta.ok()) {
-            error = meta.Error();
+            error = SqliteError(db, meta.code());
             return false;
         }
         std::string format;
         int rc;
         while ((rc = meta.Step()) == SQLITE_ROW) {
-            const std::string key = ColumnText(meta.get(), 0);
-            if (key == "format") format = ColumnText(meta.get(), 1);
+            const std::string key = meta.ColumnText(0);
+            if (key == "format") format = meta.ColumnText(1);
             else if (key == "revision") out.revision = sqlite3_column_int64(meta.get(), 1);
+            else if (key == "saved") out.saved = sqlite3_column_int64(meta.get(), 1);
         }
         if (rc != SQLITE_DONE) {
-            error = meta.Error();
+            error = SqliteError(db, rc);
             return false;
         }
         if (format != LocalCloudSaveClient::FORMAT) {
@@ -166,16 +98,16 @@ bool ReadCloud(sqlite3* db, CloudData& out, CloudError& error) {
             return false;
         }
     }
-    Statement rows(db, "SELECT key, kind, value, written FROM variables");
+    Statement rows(db.get(), "SELECT key, kind, value, written FROM variables");
     if (!rows.ok()) {
-        error = rows.Error();
+        error = SqliteError(db, rows.code());
         return false;
     }
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         sqlite3_stmt* s = rows.get();
-        const std::string key = ColumnText(s, 0);
-        const std::string kind = ColumnText(s, 1);
+        const std::string key = rows.ColumnText(0);
+        const std::string kind = rows.ColumnText(1);
         LocalCloudSaveClient::CloudRow row{};
         if (kind == "currency") row.kind = CloudVariableKind::Currency;
         else if (kind == "latest") row.kind = CloudVariableKind::LatestValue;
@@ -194,28 +126,26 @@ bool ReadCloud(sqlite3* db, CloudData& out, CloudError& error) {
         out.rows.emplace(key, row);
     }
     if (rc != SQLITE_DONE) {
-        error = rows.Error();
+        error = SqliteError(db, rc);
         return false;
     }
     return true;
 }
 
-// Keeps a damaged file (and its journal) for whoever wants to look at it, out of the way.
-bool SetAside(const fs::path& file, fs::path& keptAs) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = file.string() + ".damaged-" + stamp;
-    std::error_code ec;
-    keptAs = base;
-    for (int n = 1; fs::exists(keptAs, ec); ++n) keptAs = base + "-" + std::to_string(n);
-    fs::rename(file, keptAs, ec);
-    if (ec) return false;
-    fs::path journal = file.string() + "-journal";
-    if (fs::exists(journal, ec)) fs::rename(journal, keptAs.string() + "-journal", ec);
-    return true;
+bool Exec(Database& db, const char* sql, CloudError& error) {
+    const int rc = db.Execute(sql);
+    if (rc == SQLITE_OK) return true;
+    error = SqliteError(db, rc);
+    return false;
+}
+
+bool OpenCloud(Database& db, const fs::path& file, int flags, CloudError& error) {
+    const int rc = db.Open(file.string(), flags, BUSY_TIMEOUT_MS);
+    if (rc == SQLITE_OK) return true;
+    // Opening does not read the file: a failure here is about reaching it.
+    error = CloudError{false, db ? db.Error() : sqlite3_errstr(rc)};
+    db.Close();
+    return false;
 }
 
 }  // namespace
@@ -271,7 +201,7 @@ void LocalCloudSaveClient::Tick() {
                 break;
             }
             case Request::Save: {
-                const bool ok = CompleteSave();
+                const bool ok = p.written ? p.ok : CompleteSave();
                 onCloudSaveComplete.Invoke(ok);
                 break;
             }
@@ -279,6 +209,25 @@ void LocalCloudSaveClient::Tick() {
         } catch (const std::exception& e) {
             engine::Debug::LogException(e);
         }
+    }
+}
+
+void LocalCloudSaveClient::CommitFrame() {
+    // One write for all the saves asked for this frame; each still gets its notification.
+    bool done = false, ok = false;
+    for (Pending& p : pending_) {
+        // A request still to complete before the save (initialisation, say) keeps its order.
+        if (p.request != Request::Save) break;
+        if (p.written) continue;
+        if (!done) {
+            // The device's writes of this frame land first: after a crash in between, the device
+            // save is the newer one, which Continue finds.
+            engine::PlayerPrefs::Save();
+            ok = CompleteSave();
+            done = true;
+        }
+        p.written = true;
+        p.ok = ok;
     }
 }
 
@@ -308,21 +257,25 @@ void LocalCloudSaveClient::Merge(const CloudData& cloud) {
             continue;
         }
         Entry& e = it->second;
+        // What the file says is outside input: a currency that may not go negative does not.
+        const int cloudValue = e.allowNegative ? row.value : std::max(0, row.value);
         if (!e.dirty) {
-            e.value = row.value;
+            e.value = cloudValue;
             e.written = row.written;
         } else if (met) {
-            if (e.kind == CloudVariableKind::Currency) {
-                e.value = std::max(e.value, row.value);
+            if (e.kind == CloudVariableKind::Currency && e.merge == CloudMerge::Largest) {
+                e.value = std::max(e.value, cloudValue);
                 e.written = std::max(e.written, row.written);
             } else if (row.written > e.written) {
-                e.value = row.value;
+                // Money spent here and then earned elsewhere later: the later write is the truth.
+                e.value = cloudValue;
                 e.written = row.written;
                 e.dirty = false;
             }
         }
     }
     baseRevision_ = cloud.revision;
+    savedAt_ = cloud.saved;
 }
 
 bool LocalCloudSaveClient::CompleteLoad() {
@@ -336,7 +289,7 @@ bool LocalCloudSaveClient::CompleteLoad() {
     Database db;
     CloudError error;
     CloudData cloud;
-    if (!db.Open(file, SQLITE_OPEN_READONLY, error) || !ReadCloud(db.get(), cloud, error)) {
+    if (!OpenCloud(db, file, SQLITE_OPEN_READONLY, error) || !ReadCloud(db, cloud, error)) {
         if (error.damaged)
             engine::Debug::LogError(std::string(LOG_PREFIX) + file.string() + " is damaged (" + error.message +
                                     "); it is left as it is and the next save keeps it aside");
@@ -365,18 +318,19 @@ bool LocalCloudSaveClient::CompleteSave() {
         CloudData cloud;
         // The whole read-merge-write is one write transaction: two devices saving at once take
         // turns, and a crash leaves the previous save whole.
-        bool ok = db.Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) && db.Exec("BEGIN IMMEDIATE", error) &&
-                  ReadCloud(db.get(), cloud, error);
+        bool ok = OpenCloud(db, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) &&
+                  Exec(db, "BEGIN IMMEDIATE", error) && ReadCloud(db, cloud, error);
         if (!ok && error.damaged && attempt == 0) {
             db.Close();
-            fs::path keptAs;
-            if (!SetAside(file, keptAs)) {
+            std::string moveError;
+            const std::optional<fs::path> keptAs = engine::sqlite::SetAside(file, moveError);
+            if (!keptAs) {
                 engine::Debug::LogError(std::string(LOG_PREFIX) + file.string() + " is damaged (" + error.message +
-                                        ") and could not be moved aside; nothing was saved");
+                                        ") and could not be moved aside (" + moveError + "); nothing was saved");
                 return false;
             }
             engine::Debug::LogWarning(std::string(LOG_PREFIX) + file.string() + " was damaged (" + error.message +
-                                      "); it is kept as " + keptAs.string() + " and a new cloud save is written");
+                                      "); it is kept as " + keptAs->string() + " and a new cloud save is written");
             continue;
         }
         if (!ok) {
@@ -389,40 +343,44 @@ bool LocalCloudSaveClient::CompleteSave() {
         const int64_t baseBefore = baseRevision_;
         Merge(cloud);
         const int64_t revision = cloud.revision + 1;
-        ok = db.Exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value);"
+        const int64_t savedAt = WriteClock();
+        ok = Exec(db, "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value);"
                      "CREATE TABLE IF NOT EXISTS variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);",
                      error);
         if (ok) {
-            Statement meta(db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES ('format', ?1), ('revision', ?2)");
-            sqlite3_bind_text(meta.get(), 1, FORMAT, -1, SQLITE_STATIC);
+            Statement meta(db.get(),
+                           "INSERT OR REPLACE INTO meta(key, value) VALUES ('format', ?1), ('revision', ?2), ('saved', ?3)");
+            meta.BindText(1, FORMAT);
             sqlite3_bind_int64(meta.get(), 2, revision);
+            sqlite3_bind_int64(meta.get(), 3, savedAt);
             ok = meta.ok() && meta.Step() == SQLITE_DONE;
-            if (!ok) error = meta.Error();
+            if (!ok) error = SqliteError(db, meta.code());
         }
         if (ok) {
             Statement row(db.get(), "INSERT OR REPLACE INTO variables(key, kind, value, written) VALUES (?1, ?2, ?3, ?4)");
             ok = row.ok();
-            if (!ok) error = row.Error();
+            if (!ok) error = SqliteError(db, row.code());
             for (auto it = entries_.begin(); ok && it != entries_.end(); ++it) {
                 row.Reset();
-                sqlite3_bind_text(row.get(), 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(row.get(), 2, KindText(it->second.kind), -1, SQLITE_STATIC);
+                row.BindText(1, it->first);
+                row.BindText(2, KindText(it->second.kind));
                 sqlite3_bind_int(row.get(), 3, it->second.value);
                 sqlite3_bind_int64(row.get(), 4, it->second.written);
                 ok = row.Step() == SQLITE_DONE;
-                if (!ok) error = row.Error();
+                if (!ok) error = SqliteError(db, row.code());
             }
         }
-        if (ok) ok = db.Exec("COMMIT", error);
+        if (ok) ok = Exec(db, "COMMIT", error);
         if (!ok) {
             CloudError ignored;
-            db.Exec("ROLLBACK", ignored);
+            Exec(db, "ROLLBACK", ignored);
             entries_ = entriesBefore;
             baseRevision_ = baseBefore;
             engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " + error.message);
             return false;
         }
         baseRevision_ = revision;
+        savedAt_ = savedAt;
         for (auto& [key, e] : entries_) e.dirty = false;
         return true;
     }
@@ -431,7 +389,8 @@ bool LocalCloudSaveClient::CompleteSave() {
 
 // ---- variables --------------------------------------------------------------------------
 
-void LocalCloudSaveClient::DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative) {
+void LocalCloudSaveClient::DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative,
+                                      CloudMerge merge) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry e;
@@ -442,6 +401,7 @@ void LocalCloudSaveClient::DeclareInt(std::string_view key, int defaultValue, Cl
     e.defaultValue = defaultValue;
     e.kind = kind;
     e.allowNegative = allowNegative;
+    e.merge = merge;
     e.declared = true;
     if (!allowNegative && e.value < 0) e.value = 0;
 }

@@ -3,14 +3,20 @@
 // it. Requests complete on later frames, as a networked client's would.
 //
 // File: FOLDER/cloud.sqlite3 with tables meta(key TEXT PRIMARY KEY, value) holding 'format'
-// ("busdefense-cloud/1") and 'revision' (bumped by every save), and
+// ("busdefense-cloud/1"), 'revision' (bumped by every save) and 'saved' (the time of the last
+// save in milliseconds since 1970), and
 // variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER), kind 'currency' or
 // 'latest', written the write time in milliseconds since 1970. Inspect it with `sqlite3`.
+//
+// Saving: a save asked for during a frame is written at that frame's commit point (CommitFrame,
+// after the preference store commits), and its notification follows on the next frame.
 //
 // Merging: a device remembers the revision it last loaded or saved. When the cloud still has it,
 // the device's writes simply replace the cloud's values. When another device saved meanwhile,
 // the two saves meet: a variable this device did not write takes the cloud's value; one it
-// wrote keeps the larger count (currency) or the newer write (latest value).
+// wrote keeps the newer write, except a currency declared CloudMerge::Largest (a count that only
+// grows), which keeps the larger. A currency declared without negative values never reads
+// below 0, whatever the file holds.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +45,18 @@ public:
     void Load() override;
     void Save() override;
 
-    void DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative) override;
+    void DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative,
+                    CloudMerge merge = CloudMerge::Newest) override;
     bool IsDeclared(std::string_view key) const override;
     int GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int value) override;
+    int64_t LastSaveTime() const override { return savedAt_; }
 
-    // Completes the requests made on earlier frames (the engine calls it once per frame).
+    // Completes the requests made on earlier frames (the engine calls it once per frame); a
+    // save not yet written at a commit point is written here.
     void Tick();
+    // The frame's commit point: writes the saves asked for during the frame.
+    void CommitFrame();
 
     std::filesystem::path FilePath() const;
 
@@ -57,6 +68,7 @@ public:
     };
     struct CloudData {
         int64_t revision = 0;
+        int64_t saved = 0;
         std::map<std::string, CloudRow, std::less<>> rows;
     };
 
@@ -66,6 +78,7 @@ private:
         int defaultValue = 0;
         CloudVariableKind kind = CloudVariableKind::Currency;
         bool allowNegative = true;
+        CloudMerge merge = CloudMerge::Newest;
         bool declared = false;
         bool dirty = false;   // written since the last load or save
         int64_t written = 0;  // ms since 1970 of the last write
@@ -74,6 +87,8 @@ private:
     struct Pending {
         Request request;
         int frame;
+        bool written = false;  // a save written at its frame's commit point
+        bool ok = false;       // and how that went
     };
 
     bool CompleteLoad();
@@ -91,4 +106,5 @@ private:
     bool autoCloudLoad_ = false;
     bool activateRequested_ = false;
     int64_t baseRevision_ = -1;  // the cloud's revision at the last load or save; -1: never synced
+    int64_t savedAt_ = 0;        // the cloud's 'saved' time at the last load or save
 };

@@ -44,8 +44,9 @@ std::string Tools::FormatTime(double seconds) {
     const double whole = std::trunc(magnitude);
     const auto total = static_cast<long long>(whole);
     const auto thousandths = static_cast<int>(std::trunc((magnitude - whole) * 1000.0));
-    return (negative ? "-" : "") + engine::Format("{0:00}:{1:00}.{2:000}", total / 60, static_cast<int>(total % 60),
-                                                  std::min(thousandths, 999));
+    std::string text = negative ? "-" : "";
+    text += engine::Format("{0:00}:{1:00}.{2:000}", total / 60, static_cast<int>(total % 60), std::min(thousandths, 999));
+    return text;
 }
 
 void Tools::BroadcastMessageToAll(std::string_view name) { Broadcast(name, engine::Value()); }

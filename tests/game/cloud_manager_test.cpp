@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/value.h"
+#include "game/save_ok.h"
 #include "framework/variables/database_variables.h"
 #include "framework/variables/global_variables_manager.h"
 #include "tests/game/services_fixture.h"
@@ -35,7 +38,7 @@ public:
     void SignIn() override { calls.push_back("SignIn"); }
     void Load() override { calls.push_back("Load"); }
     void Save() override { calls.push_back("Save"); }
-    void DeclareInt(std::string_view key, int value, CloudVariableKind kind, bool allowNegative) override {
+    void DeclareInt(std::string_view key, int value, CloudVariableKind kind, bool allowNegative, CloudMerge = CloudMerge::Newest) override {
         declared[std::string(key)] = {kind, allowNegative};
         values.emplace(std::string(key), value);
     }
@@ -139,7 +142,7 @@ TEST_F(CloudManagerTest, OperationsAreNamedAfterTheRowsAndCallableByName) {
     }
     EXPECT_EQ(getters, 168);
     EXPECT_EQ(toCloud, 168);
-    EXPECT_EQ(type.Methods().size(), 3u * 168u + 3u);
+    EXPECT_EQ(type.Methods().size(), 3u * 168u + 4u);  // and SaveToCloud, LoadToGC, Save, LoadNewest
 
     auto client = UseRecordingClient();
     CloudManager* manager = MakeManager();
@@ -266,6 +269,12 @@ TEST_F(CloudManagerTest, SaveSetsSaveOkUploadsAndLogsSaved) {
     manager->Save();
     EXPECT_EQ(client->GetInt("SaveOK"), 1);
     EXPECT_EQ(client->calls, (std::vector<std::string>{"Save"}));
+    // "saved" follows the write, not the request.
+    EXPECT_EQ(log.Messages(engine::LogType::Info), (std::vector<std::string>{}));
+    client->onCloudSaveComplete.Invoke(false);
+    EXPECT_EQ(log.Messages(engine::LogType::Info), (std::vector<std::string>{}));
+    EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), 1u);
+    client->onCloudSaveComplete.Invoke(true);
     EXPECT_EQ(log.Messages(engine::LogType::Info), (std::vector<std::string>{"saved"}));
 }
 
@@ -330,6 +339,67 @@ TEST_F(CloudManagerTest, ASaveWrittenByOneRunIsLoadedByTheNext) {
         EXPECT_EQ(manager.Map4, 1);
         EXPECT_EQ(manager.Bank, 1000);
     });
+}
+
+// Each run its own engine, as ASaveWrittenByOneRunIsLoadedByTheNext does.
+void InRun(const std::function<void(CloudManager&, const std::function<void(int)>&)>& body) {
+    engine::Engine e;
+    e.AddPhaseHook(engine::FramePhase::FrameEnd, [] { engine::PlayerPrefs::EndFrame(); });
+    Orvane::Core::SaveLoadManager::ResetStaticState();
+    CloudManager* manager = engine::GameObject::Create("Cloud")->AddComponent<CloudManager>();
+    auto step = [&e](int frames) {
+        for (int i = 0; i < frames; ++i) e.Step(0.02);
+    };
+    step(4);  // initialised and loaded
+    body(*manager, step);
+}
+
+TEST_F(CloudManagerTest, ContinueBringsBackTheNewerOfTheDeviceSaveAndTheCloudSave) {
+    InRun([](CloudManager& manager, const auto& step) {
+        EXPECT_FALSE(CloudManager::HasSavedGame());
+        VariablesManager::SetGlobal("Money", 500.0f);
+        manager.SaveToCloud();
+        manager.Save();
+        step(2);
+        // A later device save whose cloud copy never made it (the program was killed).
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        VariablesManager::SetGlobal("Money", 900.0f);
+        Orvane::Core::SaveLoadManager::Instance()->Save(1);
+        step(1);
+    });
+    InRun([](CloudManager& manager, const auto& step) {
+        EXPECT_TRUE(CloudManager::HasSavedGame());
+        EXPECT_EQ(CloudManager::DeviceProfile(), 1);
+        manager.LoadNewest();
+        EXPECT_EQ(VariablesManager::GetGlobal("Money").Get<float>(), 900.0f) << "the device save is the newer";
+        // Now the cloud gets the newer copy, and the device keeps its older one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        VariablesManager::SetGlobal("Money", 1200.0f);
+        manager.SaveToCloud();
+        manager.Save();
+        step(2);
+    });
+    InRun([](CloudManager& manager, const auto&) {
+        manager.LoadNewest();
+        EXPECT_EQ(VariablesManager::GetGlobal("Money").Get<float>(), 1200.0f) << "the cloud save is the newer";
+    });
+}
+
+TEST_F(CloudManagerTest, TheContinueButtonIsCheckedAgainWhenTheCloudLoadCompletes) {
+    InRun([](CloudManager& manager, const auto& step) {
+        manager.Save();
+        step(2);
+    });
+    engine::Engine e;
+    Orvane::Core::SaveLoadManager::ResetStaticState();
+    engine::GameObject::Create("Cloud")->AddComponent<CloudManager>();
+    engine::GameObject* button = engine::GameObject::Create("BtnContinue");
+    auto* check = engine::GameObject::Create("ContinueCheck")->AddComponent<SaveOk>();
+    check->BtnContinue = button;
+    e.Step(DT);  // Start: the cloud load has not completed yet
+    EXPECT_FALSE(button->activeSelf());
+    for (int i = 0; i < 4; ++i) e.Step(DT);
+    EXPECT_TRUE(button->activeSelf()) << "the loaded cloud save says a game was saved";
 }
 
 }  // namespace

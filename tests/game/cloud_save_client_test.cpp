@@ -34,7 +34,7 @@ struct Device {
         client->onCloudLoadComplete.AddListener([this](bool ok) { seen.push_back(ok ? "loaded" : "load failed"); });
         client->onCloudSaveComplete.AddListener([this](bool ok) { seen.push_back(ok ? "saved" : "save failed"); });
         client->DeclareInt("Money", 200, CloudVariableKind::Currency, false);
-        client->DeclareInt("TotalKill", 0, CloudVariableKind::Currency, false);
+        client->DeclareInt("TotalKill", 0, CloudVariableKind::Currency, false, CloudMerge::Largest);
         client->DeclareInt("Bank", 1000, CloudVariableKind::Currency, false);
         client->DeclareInt("UnlockMap2", 0, CloudVariableKind::LatestValue, true);
     }
@@ -182,17 +182,17 @@ TEST_F(CloudSaveClientTest, TwoDevicesSavesMergeByKind) {
     Device& a = ReadyDevice();
     Device& b = ReadyDevice();
 
-    a.client->SetInt("Money", 500);      // A has more
-    a.client->SetInt("TotalKill", 3);    // B has more
-    a.client->SetInt("UnlockMap2", 1);   // the older write
-    b.client->SetInt("Money", 300);
-    b.client->SetInt("TotalKill", 10);
-    b.client->SetInt("UnlockMap2", 7);   // the newer write, though saved first
-    b.client->SetInt("Bank", 50);        // A never touched it
+    b.client->SetInt("Money", 300);      // B earns money ...
+    b.client->SetInt("TotalKill", 10);   // B has killed more
+    b.client->SetInt("UnlockMap2", 7);   // the older write, though saved first
+    b.client->SetInt("Bank", 50);        // A never touches it
+    a.client->SetInt("Money", 500);      // ... and A's later write is the newest
+    a.client->SetInt("TotalKill", 3);
+    a.client->SetInt("UnlockMap2", 1);
     SaveAndWait(b);
     SaveAndWait(a);
 
-    const std::vector<std::pair<const char*, int>> merged = {{"Money", 500}, {"TotalKill", 10}, {"UnlockMap2", 7}, {"Bank", 50}};
+    const std::vector<std::pair<const char*, int>> merged = {{"Money", 500}, {"TotalKill", 10}, {"UnlockMap2", 1}, {"Bank", 50}};
     for (const auto& [key, value] : merged) EXPECT_EQ(a.client->GetInt(key), value) << "A " << key;
     Device& c = ReadyDevice();
     for (const auto& [key, value] : merged) EXPECT_EQ(c.client->GetInt(key), value) << "C " << key;
@@ -200,6 +200,57 @@ TEST_F(CloudSaveClientTest, TwoDevicesSavesMergeByKind) {
     // B catches up by loading: it wrote nothing since its save, so it takes the cloud's values.
     LoadAndWait(b);
     for (const auto& [key, value] : merged) EXPECT_EQ(b.client->GetInt(key), value) << "B " << key;
+}
+
+TEST_F(CloudSaveClientTest, MoneySpentOnOneDeviceStaysSpentAfterAMerge) {
+    Device& a = ReadyDevice();
+    Device& b = ReadyDevice();
+    a.client->SetInt("Money", 1000);
+    SaveAndWait(a);
+    LoadAndWait(b);
+    ASSERT_EQ(b.client->GetInt("Money"), 1000);
+
+    a.client->SetInt("TotalKill", 4);  // A plays on and saves ...
+    SaveAndWait(a);
+    b.client->SetInt("Money", 150);    // ... while B spends 850 and saves later
+    b.client->SetInt("TotalKill", 2);
+    SaveAndWait(b);
+
+    EXPECT_EQ(b.client->GetInt("Money"), 150);
+    EXPECT_EQ(b.client->GetInt("TotalKill"), 4);  // counted kills never go back
+    Device& c = ReadyDevice();
+    EXPECT_EQ(c.client->GetInt("Money"), 150);
+    EXPECT_EQ(c.client->GetInt("TotalKill"), 4);
+}
+
+TEST_F(CloudSaveClientTest, ANegativeCurrencyInTheFileReadsAsZero) {
+    Device& a = ReadyDevice();
+    a.client->SetInt("Money", 10);
+    SaveAndWait(a);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(cloudFile().string().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE variables SET value = -1000000 WHERE key IN ('Money', 'UnlockMap2')", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    Device& b = ReadyDevice();
+    EXPECT_EQ(b.client->GetInt("Money"), 0);
+    EXPECT_EQ(b.client->GetInt("UnlockMap2"), -1000000);  // declared with negative values allowed
+}
+
+TEST_F(CloudSaveClientTest, ASaveIsWrittenAtTheCommitPointOfTheFrameThatAskedForIt) {
+    Device& a = ReadyDevice();
+    a.client->SetInt("Money", 42);
+    a.client->Save();
+    EXPECT_FALSE(fs::exists(cloudFile()));
+    a.client->CommitFrame();  // the frame's end: written, notified on the next frame
+    ASSERT_TRUE(fs::exists(cloudFile()));
+    EXPECT_EQ(a.seen, std::vector<std::string>{});
+    EXPECT_GT(a.client->LastSaveTime(), 0);
+    Step(1);
+    EXPECT_EQ(a.seen, std::vector<std::string>{"saved"});
+    Device& b = ReadyDevice();
+    EXPECT_EQ(b.client->GetInt("Money"), 42);
+    EXPECT_EQ(b.client->LastSaveTime(), a.client->LastSaveTime());
 }
 
 TEST_F(CloudSaveClientTest, ADamagedCloudFileIsReportedAndKeptAsideByTheNextSave) {
@@ -257,7 +308,7 @@ TEST_F(CloudSaveClientTest, ADamagedCloudFileIsReportedAndKeptAsideByTheNextSave
     }
 }
 
-TEST_F(CloudSaveClientTest, TheCurrentEngineHasItsOwnClientAndTheDefaultFolderSitsBesideTheData) {
+TEST_F(CloudSaveClientTest, TheCurrentEngineHasItsOwnClientAndTheDefaultFolderIsInsideTheData) {
     EXPECT_EQ(CloudSaveClient::Find(), nullptr);
     ICloudSaveClient* first = CloudSaveClient::Instance();
     ASSERT_NE(first, nullptr);
@@ -269,8 +320,8 @@ TEST_F(CloudSaveClientTest, TheCurrentEngineHasItsOwnClientAndTheDefaultFolderSi
     }
     EXPECT_EQ(CloudSaveClient::Find(), first);
 
-    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense"), fs::path("/home/p/.local/share/busdefense-cloud"));
-    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense/"), fs::path("/home/p/.local/share/busdefense-cloud"));
+    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense"), fs::path("/home/p/.local/share/busdefense/cloud"));
+    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense/"), fs::path("/home/p/.local/share/busdefense/cloud"));
     EXPECT_EQ(CloudSaveClient::DefaultFolderFor(""), fs::path());
 }
 

@@ -170,7 +170,7 @@ TEST_F(GameTest, DieLowersTheCountOfLivingEnemiesByOneEachCall) {
     EXPECT_EQ(WaveSpawner2::EnemiesAlive, 1);
     seeker->Die();
     seeker->Die();
-    EXPECT_EQ(WaveSpawner2::EnemiesAlive, -1);  // nothing clamps it: the spawner waits while > 0
+    EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0) << "never below 0: the next wave would start while enemies live";
 }
 
 TEST_F(GameTest, WaypointsAreTheChildrenInOrderAndTheEnemyWalksThemThenLeaves) {

@@ -26,7 +26,7 @@ constexpr double DT = 0.02;
 class GameTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        WaveSpawner2::EnemiesAlive = 0;
+        WaveSpawner2::ResetCount();
         Waypoints::points.clear();
     }
 

@@ -32,7 +32,7 @@ protected:
         engine::PlayerPrefs::Open(folder->path());
         CloudSaveClient::SetFolder(folder->path() / "cloud");
         engine::Random::InitState(7);
-        WaveSpawner2::EnemiesAlive = 0;
+        WaveSpawner2::ResetCount();
         Orvane::Core::SaveLoadManager::ResetStaticState();
         Orvane::Core::SaveLoadManager::InitializeOnLoad();
         list = std::make_shared<engine::BuildList>();

@@ -30,7 +30,7 @@ using engine::Vector3;
 
 class SceneHelpersTest : public ServicesTest {
 protected:
-    SceneHelpersTest() { WaveSpawner2::EnemiesAlive = 0; }
+    SceneHelpersTest() { WaveSpawner2::ResetCount(); }
 };
 
 // ---- small components ----------------------------------------------------------------------

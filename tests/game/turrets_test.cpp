@@ -249,7 +249,7 @@ TEST_F(TurretTest, TurretDieLowersTheCountOfLivingEnemies) {
     EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0);
 }
 
-TEST_F(TurretTest, ABulletHomesAtItsSpeedAndHoldsStillWithinAStepOfItsTarget) {
+TEST_F(TurretTest, ABulletHomesAtItsSpeedAndLandsOnATargetWithinAStep) {
     GameObject* target = Object("Target", {0, 0, 10});
     GameObject* go = Object("Bullet");
     auto* bullet = go->AddComponent<Bullet>();
@@ -262,8 +262,12 @@ TEST_F(TurretTest, ABulletHomesAtItsSpeedAndHoldsStillWithinAStepOfItsTarget) {
     EXPECT_EQ(go->transform()->rotation(), Quaternion::identity) << "it never turns";
 
     target->transform()->SetPosition({1.5f, 0, 0.8f});  // 0.7 away: within a step of 0.8
-    Step(3);
-    EXPECT_TRUE(Approximately(go->transform()->position(), {0.8f, 0, 0.8f}, 1e-5f));
+    Step();
+    EXPECT_TRUE(Approximately(go->transform()->position(), {1.5f, 0, 0.8f}, 1e-5f)) << "on the target, to touch it";
+    // The same at a low frame rate, where a step is 2 units: it never parks short of a target.
+    target->transform()->SetPosition({1.5f, 0, 2.5f});
+    engine.Step(0.05);
+    EXPECT_TRUE(Approximately(go->transform()->position(), {1.5f, 0, 2.5f}, 1e-5f));
 
     Ref<GameObject> alive(go);
     bullet->HitTarget();

@@ -8,6 +8,8 @@
 #include "engine/serialization/json_fields.h"
 #include "engine/serialization/scene_file.h"
 #include "engine/ui/text.h"
+#include "game/ai_enemy.h"
+#include "game/bus.h"
 #include "tests/game/game_fixture.h"
 
 using namespace engine;
@@ -113,35 +115,54 @@ TEST_F(GameTest, ALevelWhoseOnlyWaveIsEmptyIsWonAtOnce) {
     EXPECT_FALSE(l.spawner->enabled());
 }
 
-TEST_F(GameTest, EnemiesAllDeadBeforeTheWaveIsSentStartASecondRoutineForTheSameWave) {
+TEST_F(GameTest, EnemiesAllDeadBeforeTheWaveIsSentDoNotStartASecondRoutineForTheSameWave) {
     GameObject* zombie = Template("Zombie");
     GameObject* ghoul = Template("Ghoul");
     Level l = MakeLevel({Wave().Group(0, zombie, 3, 1), Wave().Group(0, ghoul, 1, 1)});
     l.spawner->countdown = 0;
     l.spawner->timeBetweenWaves = 0.1f;
 
-    Step();  // routine A: first zombie, then a pause of 1 s
+    Step();  // the first zombie, then a pause of 1 s
     ASSERT_EQ(Copies("Zombie").size(), 1u);
-    WaveSpawner2::EnemiesAlive -= 1;  // it dies
+    Object::Destroy(Copies("Zombie")[0]);  // it dies
+    Step();
+    EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0);
+    EXPECT_TRUE(l.spawner->IsSpawning());
 
-    // The countdown of 0.1 s runs, then routine B starts on the same wave index.
-    int frames = 1;
-    while (Copies("Zombie").size() < 2 && frames < 20) {
+    // No second routine: the wave goes on alone, and the next wave is not skipped.
+    Step(10);
+    EXPECT_EQ(Copies("Zombie").size(), 0u);
+    for (int i = 0; i < 300 && !l.win->activeSelf(); ++i) {
+        for (GameObject* z : Copies("Zombie")) Object::Destroy(z);
+        for (GameObject* g : Copies("Ghoul")) Object::Destroy(g);
         Step();
-        ++frames;
     }
-    EXPECT_EQ(Copies("Zombie").size(), 2u);
-    EXPECT_LT(frames, 15);  // well before routine A's second spawn at 1 s
-    EXPECT_EQ(l.spawner->WaveIndex, 0);
-
-    // Both routines send the whole wave; each one's end moves the index on, so the second wave
-    // is skipped and the level is won when the later routine ends.
-    Step(200);
-    EXPECT_EQ(Copies("Zombie").size(), 6u);
-    EXPECT_TRUE(Copies("Ghoul").empty());
-    EXPECT_EQ(l.spawner->WaveIndex, 2);
     EXPECT_TRUE(l.win->activeSelf());
-    EXPECT_EQ(WaveSpawner2::EnemiesAlive, 5);
+    EXPECT_EQ(l.spawner->WaveIndex, 2);
+    EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0);
+}
+
+TEST_F(GameTest, EachSpawnedEnemyIsCountedDownOnceWhateverWayItGoes) {
+    GameObject* zombie = Template("Zombie");
+    Level l = MakeLevel({Wave().Group(0, zombie, 3, 100)});
+    l.spawner->countdown = 0;
+    Step(5);
+    std::vector<GameObject*> zombies = Copies("Zombie");
+    ASSERT_EQ(zombies.size(), 3u);
+    ASSERT_EQ(WaveSpawner2::EnemiesAlive, 3);
+
+    // Killed and destroyed in the same frame (it reached the bus as it was shot): once.
+    zombies[0]->AddComponent<AiEnemy>()->Die();
+    Object::Destroy(zombies[0]);
+    // The bus's and the turret's death calls name no enemy: the destruction counts it.
+    GameObject::Create("Bus")->AddComponent<Bus>()->NMeDie();
+    Object::Destroy(zombies[1]);
+    Step();
+    EXPECT_EQ(WaveSpawner2::EnemiesAlive, 1);
+    // Destroyed without any Die (the end of its path): counted too.
+    Object::Destroy(zombies[2]);
+    Step();
+    EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0);
 }
 
 TEST_F(GameTest, OneWaveShowsTheWinPanelRightAfterItsLastSpawnAndPause) {

@@ -75,6 +75,9 @@ saved_kills=$(global_saved Total-Kill)
 [ "$(cloud UnlockMap2)" = 1 ] || fail "cloud UnlockMap2 is '$(cloud UnlockMap2)'"
 cloud_money=$(cloud Money)
 cloud_kills=$(cloud TotalKill)
+# Only the live participants' keys: enemies and bullets leave nothing behind.
+keys_after_one=$(pref "select count(*) from prefs")
+[ "$keys_after_one" -lt 50 ] || fail "the store holds $keys_after_one keys after one game"
 
 # ---- second run: the continue button shows and the progress carries over --------------------
 play 2
@@ -85,4 +88,6 @@ start=$(grep '^\[autoplay\] level Level1' "$out")
 [ "$(field "$start" money)" = $((cloud_money + 100)) ] || fail "money not carried over (cloud $cloud_money): $start"
 [ "$(field "$start" kills)" = "$cloud_kills" ] || fail "kills not carried over (cloud $cloud_kills): $start"
 [ "$status" = 0 ] || fail "second run exited with $status, expected 0"
+keys_after_two=$(pref "select count(*) from prefs")
+[ "$keys_after_two" = "$keys_after_one" ] || fail "a second game added keys: $keys_after_one, then $keys_after_two"
 echo "ok: won twice; profile Money $saved_money, Total-Kill $saved_kills; the second run started with $start"

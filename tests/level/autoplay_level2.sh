@@ -7,7 +7,8 @@ bin=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 out="$data/run.txt"
-"$bin" play --autoplay --headless --scene Level2 --dt 0.05 --data-dir "$data/device" --cloud-dir "$data/cloud" > "$out" 2>&1
+dt=${2:-0.05}
+"$bin" play --autoplay --headless --scene Level2 --dt "$dt" --data-dir "$data/device" --cloud-dir "$data/cloud" > "$out" 2>&1
 status=$?
 fail() { echo "FAIL: $*"; echo "--- output"; cat "$out"; exit 1; }
 [ "$status" = 0 ] || fail "exited with $status, expected 0 (a win)"

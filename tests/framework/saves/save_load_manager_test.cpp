@@ -219,6 +219,26 @@ TEST_F(SaveLoadManagerTest, DeletingTheActiveProfileDropsItsKeysRecordsAndRegist
     EXPECT_EQ(StoredValue(Database(), "gamedata:01:a"), "");
 }
 
+TEST_F(SaveLoadManagerTest, AfterADeleteParticipantsThatLiveForTheRunRegisterAgainOnTheNextFrame) {
+    Participant* service = AddParticipant("service", 1);
+    engine::Object::DontDestroyOnLoad(service->gameObject());
+    AddParticipant("scene", 2);
+    Step();
+    Manager()->Save(1);
+    Step();
+
+    Manager()->DeleteProfile(1);
+    Manager()->Save(1);  // the same frame: nothing is registered
+    Step();
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:service"), "");
+
+    service->value = 7;
+    Manager()->Save(1);  // a frame later the service is back; the scene's object waits for its scene
+    Step();
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:service"), R"({"value":7,"label":""})");
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:scene"), "");
+}
+
 TEST_F(SaveLoadManagerTest, DeletingAnotherProfileKeepsTheRegistrations) {
     AddParticipant("a", 1);
     Step();

@@ -254,3 +254,70 @@ TEST(GameVariablesDatabase, DefinesEveryProgressValueAsANumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys the store holds under a profile's prefix.
+std::vector<std::string> KeysOf(const std::string& prefix) {
+    std::vector<std::string> keys;
+    const std::string references = engine::PlayerPrefs::GetString(prefix + "key-references");
+    for (size_t at = references.find('"' + prefix); at != std::string::npos; at = references.find('"' + prefix, at + 1)) {
+        const size_t end = references.find('"', at + 1);
+        const std::string key = references.substr(at + 1, end - at - 1);
+        if (engine::PlayerPrefs::HasKey(key)) keys.push_back(key);
+    }
+    return keys;
+}
+
+TEST_F(VariablesSavesTest, ComponentsWithNothingToSaveWriteNoRecordAndLeaveNothingBehindWhenDestroyed) {
+    AddGlobal("Money", DataType::Number, 200.0f);
+    GlobalVariablesManager::InitializeOnLoad();
+    LocalVariables* keeper = MakeLocals("Keeper", {Variable("hp", DataType::Number, 5.0f, true)});
+    keeper->gid = LOCAL_ID;
+    Step();
+    // Enemies come and go by the hundred: their variables are not saved ones.
+    for (int wave = 0; wave < 3; ++wave) {
+        std::vector<LocalVariables*> enemies;
+        for (int i = 0; i < 40; ++i)
+            enemies.push_back(MakeLocals("Enemy", {Variable("seen", DataType::Number, 0.0f, false)}));
+        enemies.push_back(MakeLocals("Empty", {}));
+        Step();
+        Saves()->Save(0);
+        for (LocalVariables* enemy : enemies) engine::Object::Destroy(enemy->gameObject());
+        Step();
+        Saves()->Save(0);
+        Step();
+        EXPECT_EQ(KeysOf("gamedata:00:"), (std::vector<std::string>{std::string("gamedata:00:variables:local:") + LOCAL_ID,
+                                                                     "gamedata:00:variables:global"}))
+            << "wave " << wave;
+        EXPECT_EQ(Saves()->data->size(), 2u) << "wave " << wave;
+    }
+    // One that saves keeps its last record after its destruction, as before.
+    engine::Object::Destroy(keeper->gameObject());
+    Step();
+    Saves()->Save(0);
+    Step();
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey(std::string("gamedata:00:variables:local:") + LOCAL_ID));
+}
+
+TEST_F(VariablesSavesTest, AfterTheActiveProfileIsDeletedTheGlobalsRegisterAgainAndAreSavedOnceMore) {
+    AddGlobal("Money", DataType::Number, 200.0f);
+    GlobalVariablesManager::InitializeOnLoad();
+    Step();
+    Saves()->Save(1);
+    Step();
+    ASSERT_TRUE(engine::PlayerPrefs::HasKey("gamedata:01:variables:global"));
+
+    Saves()->DeleteProfile(1);
+    Saves()->Save(1);  // right after the delete nothing is registered
+    Step();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("gamedata:01:variables:global"));
+
+    VariablesManager::SetGlobal("Money", 75.0f);  // the game goes on ...
+    Saves()->Save(1);                             // ... and its progress is saved again
+    Step();
+    EXPECT_NE(engine::PlayerPrefs::GetString("gamedata:01:variables:global").find(R"("varNum":{"value":75.0})"),
+              std::string::npos);
+}
+
+}  // namespace

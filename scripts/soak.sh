@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Long soak of the game headless: every level of the build list in turn, played by the autoplay bot
+# at dt 0.02 and 0.05, round after round on one data folder, as a player who keeps playing would.
+#   scripts/soak.sh [--rounds N] [--bin PATH] [--keep DIR]
+# After each game it samples the program's peak resident memory (polled from /proc), the saves'
+# size on disk and the number of stored keys. It fails on any error line, on a game that ends
+# without an outcome, on peak memory of a level and frame time growing past 10% of its first
+# round, and on stored keys growing after the first round (a finished game adds nothing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=3
+bin=build/release/app/busdefense
+keep=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) rounds=$2; shift 2 ;;
+    --bin) bin=$2; shift 2 ;;
+    --keep) keep=$2; shift 2 ;;
+    *) sed -n 2,8p "$0"; exit 2 ;;
+  esac
+done
+[ -x "$bin" ] || { echo "soak: no program at $bin (build it: cmake --preset release && cmake --build --preset release)"; exit 2; }
+command -v sqlite3 > /dev/null || { echo "soak: sqlite3 is missing (scripts/deps.sh installs it)"; exit 2; }
+
+data=${keep:-$(mktemp -d)}
+mkdir -p "$data"
+[ -n "$keep" ] || trap 'rm -rf "$data"' EXIT
+levels=$(python3 -c 'import json,sys; print(" ".join(e["name"] if isinstance(e,dict) else str(e).split("/")[-1].replace(".scene.json","") for e in json.load(open("assets/build.json"))["scenes"]))' 2>/dev/null || echo "Level1 Level2")
+levels=$(tr ' ' '\n' <<< "$levels" | grep -i '^level' | tr '\n' ' ')
+
+declare -A first_rss
+keys_after_first=""
+failures=0
+game_seconds=0
+fail() { echo "soak: FAIL: $*"; failures=$((failures + 1)); }
+keys() { sqlite3 "$data/device/prefs.sqlite3" 'select count(*) from prefs' 2>/dev/null || echo 0; }
+bytes() { du -sb "$data" | cut -f1; }
+
+printf '%-6s %-8s %-5s %-10s %-10s %-8s %-6s %s\n' round level dt game_s peak_kB store_B keys outcome
+for ((round = 1; round <= rounds; round++)); do
+  for level in $levels; do
+    for dt in 0.02 0.05; do
+      out="$data/last-$level-$dt.txt"
+      "$bin" play --autoplay --headless --scene "$level" --dt "$dt" --data-dir "$data/device" --cloud-dir "$data/cloud" \
+        > "$out" 2>&1 &
+      pid=$!
+      peak=0
+      while kill -0 "$pid" 2> /dev/null; do
+        rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
+        [ -n "$rss" ] && [ "$rss" -gt "$peak" ] && peak=$rss
+        sleep 0.2
+      done
+      status=0
+      wait "$pid" || status=$?
+      outcome=$(sed -n 's/^\[autoplay\] outcome after \([0-9.]*\) s: \([a-z]*\).*/\2 \1/p' "$out" | tail -1)
+      secs=${outcome#* }
+      [ -n "$outcome" ] || { outcome="none 0"; secs=0; }
+      game_seconds=$(awk -v a="$game_seconds" -v b="$secs" 'BEGIN { print a + b }')
+      k=$(keys)
+      printf '%-6s %-8s %-5s %-10s %-10s %-8s %-6s %s\n' "$round" "$level" "$dt" "$secs" "$peak" "$(bytes)" "$k" "${outcome% *} (exit $status)"
+      if grep -q '^\[error\]' "$out"; then fail "error lines in $level at dt $dt:"; grep '^\[error\]' "$out" | head -5; fi
+      [ "${outcome% *}" = none ] && fail "$level at dt $dt ended without an outcome (exit $status)"
+      id="$level-$dt"
+      if [ -z "${first_rss[$id]:-}" ]; then
+        first_rss[$id]=$peak
+      elif [ "$peak" -gt $(( first_rss[$id] * 110 / 100 )) ]; then
+        fail "$level at dt $dt peaked at $peak kB, over 10% above its first round (${first_rss[$id]} kB)"
+      fi
+    done
+  done
+  if [ "$round" = 1 ]; then keys_after_first=$(keys);
+  elif [ "$(keys)" -gt "$keys_after_first" ]; then fail "stored keys grew from $keys_after_first to $(keys) after round $round"; fi
+done
+echo "soak: $rounds rounds, $game_seconds s of game time; data in $data"
+[ $failures -eq 0 ] && echo "soak: passed" || { echo "soak: FAILED ($failures)"; exit 1; }
