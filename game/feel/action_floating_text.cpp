@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
 #include "framework/messages/floating_message_manager.h"
+#include "game/feel/short_lived.h"
 
 ENGINE_DEFINE_TYPE(ActionFloatingText, "ActionFloatingText") {}
 
@@ -33,9 +35,24 @@ engine::Routine ActionFloatingText::Execute(engine::GameObject* invoker, const O
     engine::Transform* on = target.GetTransform(invoker);
     if (on) {
         if (engine::GameObject* shown = Orvane::Messages::FloatingMessageManager::Show(Text(invoker), color, on, offset, time)) {
-            shown->transform()->SetLocalScale(shown->transform()->localScale() * size);
-            if (bold)
-                if (auto* label = shown->GetComponentInChildren<engine::Text>(true)) label->fontStyle = engine::FontStyle::Bold;
+            if (size != 1) {
+                // The message's animator owns its scale: the size goes on a holder around it, which
+                // goes away with the message.
+                engine::GameObject* holder = engine::GameObject::Create("FloatingTextSize");
+                holder->transform()->SetParent(on, false);
+                holder->transform()->SetLocalPosition(offset);
+                holder->transform()->SetLocalScale(engine::Vector3::one * size);
+                holder->AddComponent<ShortLived>()->lifetime = time + 0.1f;
+                shown->transform()->SetParent(holder->transform(), false);
+                shown->transform()->SetLocalPosition(engine::Vector3::zero);
+            }
+            if (auto* label = shown->GetComponentInChildren<engine::Text>(true)) {
+                if (bold) label->fontStyle = engine::FontStyle::Bold;
+                if (fontSize > 0) {
+                    label->fontSize = fontSize;
+                    label->resizeTextMaxSize = fontSize;
+                }
+            }
         }
     }
     // Waits on the game clock like the framework's floating message.

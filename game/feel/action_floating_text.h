@@ -15,6 +15,7 @@ public:
     Orvane::Variables::VariableProperty variable;
     float size = 1;  // times the message template's size
     bool bold = false;
+    int fontSize = 0;  // the largest size of the text; 0 keeps the template's
 
     template <class V>
     void Reflect(V& v) {
@@ -23,6 +24,7 @@ public:
         v("variable", variable);
         v("size", size);
         v("bold", bold);
+        v("fontSize", fontSize);
     }
 
     // The message's text, with its "{0}" replaced by the value (whole numbers without decimals)
