@@ -6,7 +6,12 @@
 #   - the device profile and the cloud save agree on the progress (Money, kills), or else the
 #     next start continues from the newer of the two.
 #
-#   scripts/kill_soak.sh [--kills N] [--dt D] [--seed S] [--keep] [BUSDEFENSE]
+#   scripts/kill_soak.sh [--kills N] [--dt D] [--seed S] [--keep] [--churn] [BUSDEFENSE]
+#
+# With --churn the program runs tests/level/save_churn.scene.json instead, which saves without
+# pause: every participant kind (globals, local and list variables, remembered objects, inventory,
+# equipment, stats, volume, language, scenes), a profile deleted and saved again, and the cloud
+# save merged and written; the kills land anywhere in that, and the stores' checks are the same.
 #
 # BUSDEFENSE defaults to build/release/app/busdefense. The test suite runs a short soak
 # (--kills 12); a long one by hand: scripts/kill_soak.sh --kills 300. Ends with
@@ -18,6 +23,7 @@ kills=40
 dt=0.05
 seed=$RANDOM
 keep=0
+churn=0
 bin=
 while [ $# -gt 0 ]; do
     case $1 in
@@ -25,7 +31,8 @@ while [ $# -gt 0 ]; do
         --dt) dt=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) soak_help "$0" 14; exit 0 ;;
+        --churn) churn=1; shift ;;
+        -h|--help) soak_help "$0" 20; exit 0 ;;
         *) bin=$1; shift ;;
     esac
 done
@@ -49,12 +56,29 @@ play() {  # play OUTPUT [more arguments]: one autoplay run on the data folder
     "$bin" play --autoplay --headless --dt "$dt" --data-dir "$data" "$@" > "$out" 2>&1
 }
 
-# How long a whole game lasts here: the kills are spread over it, the win frame included.
-start=$(date +%s%N)
-play "$work/first.txt"
-game_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-grep -q 'won Level1' "$work/first.txt" || { echo "kill_soak: the first, unkilled game was not won:"; cat "$work/first.txt"; exit 1; }
-echo "kill_soak: a game takes about ${game_ms} ms; $kills kills, seed $seed, dt $dt"
+churn_scene=$soak_root/tests/level/save_churn.scene.json
+# The program in the background: a whole game, or the saving churn until it is killed.
+launch() {
+    if [ "$churn" = 1 ]; then
+        "$bin" run "$churn_scene" --frames 100000000 --dt 0.02 --data-dir "$data" > "$1" 2>&1 &
+    else
+        "$bin" play --autoplay --headless --dt "$dt" --data-dir "$data" > "$1" 2>&1 &
+    fi
+    pid=$!
+}
+
+if [ "$churn" = 1 ]; then
+    # Long enough for the stores to exist and a few hundred saves to pass.
+    game_ms=3000
+    echo "kill_soak: the saving churn; $kills kills, seed $seed"
+else
+    # How long a whole game lasts here: the kills are spread over it, the win frame included.
+    start=$(date +%s%N)
+    play "$work/first.txt"
+    game_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    grep -q 'won Level1' "$work/first.txt" || { echo "kill_soak: the first, unkilled game was not won:"; cat "$work/first.txt"; exit 1; }
+    echo "kill_soak: a game takes about ${game_ms} ms; $kills kills, seed $seed, dt $dt"
+fi
 
 pref() { sqlite3 -batch "$prefs" "$1" 2> /dev/null; }
 cloud_value() { sqlite3 -batch "$cloud" "select value from variables where key = '$1'" 2> /dev/null; }
@@ -66,10 +90,9 @@ device_global() {
 for kill in $(seq 1 "$kills"); do
     # Anywhere in a game, and now and then just after it (the win frame and the saves).
     delay=$(( RANDOM % (game_ms + game_ms / 10 + 1) ))
-    # The program itself in the background (a function would run in a subshell, and killing
-    # the subshell would leave the game running).
-    "$bin" play --autoplay --headless --dt "$dt" --data-dir "$data" > "$work/run.txt" 2>&1 &
-    pid=$!
+    # The program itself in the background (launch sets pid in this shell, so the kill reaches
+    # the game and not a subshell).
+    launch "$work/run.txt"
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -KILL "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null
@@ -90,11 +113,19 @@ for kill in $(seq 1 "$kills"); do
         [ -z "$(pref "select key from prefs where key like 'gamedata:%:key-references' and not json_valid(value)")" ] ||
             { fail "a key-references value does not parse"; ok=0; }
     fi
+    # A store set aside as damaged is a save lost.
+    aside=$(find "$data" -name '*.damaged-*' 2> /dev/null | head -3)
+    [ -z "$aside" ] || { fail "a store was set aside as damaged: $aside"; ok=0; }
     if [ -f "$cloud" ]; then
         verdict=$(sqlite3 -batch "$cloud" "pragma integrity_check" 2>&1)
         [ "$verdict" = ok ] || { fail "cloud.sqlite3 integrity_check: $verdict"; ok=0; }
     fi
 
+    if [ "$churn" = 1 ]; then
+        grep -q '^\[error\]' "$work/run.txt" && { fail "the churn logged errors: $(grep -m 3 '^\[error\]' "$work/run.txt")"; ok=0; }
+        [ "$ok" = 1 ] && passed=$((passed + 1))
+        continue
+    fi
     # The progress: the same on both sides, or the newer side is the one continued.
     device_money=$(device_global Money)
     device_kills=$(device_global Total-Kill)

@@ -7,19 +7,21 @@
 # without an outcome, on peak memory of a level and frame time growing past 10% of its first
 # round, and on stored keys growing after the first round (a finished game adds nothing).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/soak_common.sh"
+cd "$soak_root"
 rounds=3
-bin=build/release/app/busdefense
+bin=
 keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
     --bin) bin=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    *) sed -n 2,8p "$0"; exit 2 ;;
+    -h|--help) soak_help "$0" 8; exit 0 ;;
+    *) soak_help "$0" 8; exit 2 ;;
   esac
 done
-[ -x "$bin" ] || { echo "soak: no program at $bin (build it: cmake --preset release && cmake --build --preset release)"; exit 2; }
+bin=$(soak_program soak "$bin") || exit 2
 command -v sqlite3 > /dev/null || { echo "soak: sqlite3 is missing (scripts/deps.sh installs it)"; exit 2; }
 
 data=${keep:-$(mktemp -d)}

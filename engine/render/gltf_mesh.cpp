@@ -1,24 +1,14 @@
-// Meshes from glTF 2.0 files (tinygltf, compiled privately into this file; images are not
+// Meshes from glTF 2.0 files (read through engine/animation's glTF reader; images are not
 // decoded: materials come from our Material assets, not from the file).
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "engine/animation/gltf_file.h"
 #include "engine/core/math/matrix4x4.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/render/mesh.h"
 #include "engine/serialization/asset_registry.h"
-
-#define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_USE_CPP14
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <tiny_gltf.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 
@@ -189,24 +179,11 @@ struct Merger {
     bool needNormals = false;
 };
 
-bool NoImages(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
-    return true;
-}
-
 }  // namespace
 
 ObjectPtr<Mesh> Mesh::LoadGltf(const std::filesystem::path& file, std::string& error) {
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&NoImages, nullptr);
     tinygltf::Model model;
-    std::string err, warn;
-    bool binary = file.extension() == ".glb";
-    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
-                     : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
-    if (!ok) {
-        error = file.string() + ": " + (err.empty() ? std::string("not a glTF file") : err);
-        return {};
-    }
+    if (!ReadGltfFile(file, model, error)) return {};
     Merger merger{model, {}, {}, {}, {}, {}};
     bool good = true;
     if (!model.scenes.empty()) {

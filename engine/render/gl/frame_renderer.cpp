@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/gl/skinned_draw.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -391,6 +392,11 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         glUniform1i(d.lit.Loc("uTexture"), 0);
         SetupLights(d.lit, lights, camPos);
         DrawItems(d, opaque, false, stats);
+        if (d.skinned) {
+            d.skinned->Draw(d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos); },
+                            frame, stats);
+            glUseProgram(d.lit.id);
+        }
         if (cam->clearFlags == CameraClearFlags::Skybox) {
             DrawSky(d, viewProj);
             glUseProgram(d.lit.id);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/debug.h"
+#include "engine/render/gl/skinned_draw.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture_2d.h"
@@ -226,6 +227,12 @@ uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+const char* GlDevice::LitFragmentSource() { return LIT_FS; }
+
+bool GlDevice::LinkProgram(GlProgram& program, const char* vertex, const char* fragment, std::string& error) {
+    return Link(program, vertex, fragment, error);
+}
+
 GLint GlProgram::Loc(const char* name) {
     auto it = locations.find(name);
     if (it != locations.end()) return it->second;
@@ -244,6 +251,11 @@ std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
     if (!Link(d->lit, LIT_VS, LIT_FS, error) || !Link(d->ui, UI_VS, UI_FS, error) ||
         !Link(d->blit, FULLSCREEN_VS, BLIT_FS, error) || !Link(d->sky, SKY_VS, SKY_FS, error))
         return nullptr;
+    d->skinned = std::make_unique<SkinnedDevice>();
+    if (std::string skinError; !d->skinned->Init(*d, skinError)) {
+        Debug::LogError("skinned meshes will not be drawn: " + skinError);
+        d->skinned.reset();
+    }
     glGenTextures(1, &d->whiteTexture);
     glBindTexture(GL_TEXTURE_2D, d->whiteTexture);
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -21,6 +21,7 @@ class Texture2D;
 namespace engine::render_detail {
 
 struct GlyphPage;
+class SkinnedDevice;
 
 struct GlTarget {
     GLuint fbo = 0, color = 0, depthStencil = 0;
@@ -77,6 +78,11 @@ public:
     // A full-screen triangle (vertex shader makes it from the vertex id).
     void DrawFullScreen();
 
+    // For programs made elsewhere in the module (skinning): the lit surfaces' fragment shader,
+    // and compiling and linking a program. False with the driver's message.
+    static const char* LitFragmentSource();
+    static bool LinkProgram(GlProgram& program, const char* vertex, const char* fragment, std::string& error);
+
     GlTarget main;                       // what cameras draw into
     std::vector<GlTarget> temporaries;   // pool for image effects
     std::vector<bool> temporaryInUse;
@@ -89,6 +95,8 @@ public:
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     int frame = 0;
+    // Skinned renderers; none when its program does not build on this driver.
+    std::unique_ptr<SkinnedDevice> skinned;
 
 private:
     GlDevice() = default;
