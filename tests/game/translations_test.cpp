@@ -30,12 +30,15 @@ Json Read(const fs::path& file) {
     return Json::parse(text.str());
 }
 
-// Texts that read the same in every language: the game's name and each language's own name.
-const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", "Français", "Español", "Deutsch", "Português"};
+// Texts that read the same in every language: the game's name, each language's own name, and the
+// money a kill pays ("+10").
+const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", "Français", "Español", "Deutsch", "Português", "+{0}"};
 
-// Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German.
+// Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German,
+// "Pause" in French and German.
 const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {
-    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese}, {202, engine::SystemLanguage::German}};
+    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese}, {202, engine::SystemLanguage::German},
+    {212, engine::SystemLanguage::French}, {212, engine::SystemLanguage::German}};
 
 struct Shown {
     std::string where;
@@ -43,6 +46,24 @@ struct Shown {
     int key;
     bool isFormat;
 };
+
+// The texts of the message actions anywhere inside a component (floating "+N", "Not enough money").
+void CollectMessages(const Json& node, const std::string& where, std::vector<Shown>& localized) {
+    if (node.is_array()) {
+        for (const Json& item : node) CollectMessages(item, where, localized);
+        return;
+    }
+    if (!node.is_object()) return;
+    const auto typeField = node.find("type");
+    const std::string type = typeField != node.end() && typeField->is_string() ? typeField->get<std::string>() : "";
+    if (type.find("ActionFloatingMessage") != std::string::npos || type.find("ActionSimpleMessageShow") != std::string::npos ||
+        type == "ActionFloatingText") {
+        const Json s = node.value("message", Json::object());
+        const std::string content = s.value("content", "");
+        localized.push_back({where + " " + type, content, s.value("translationID", 0), content.find("{0}") != std::string::npos});
+    }
+    for (const auto& [_, value] : node.items()) CollectMessages(value, where, localized);
+}
 
 // Every localized text of the scene files and game templates, and every plain text among them.
 void Collect(const fs::path& file, std::vector<Shown>& localized, std::vector<std::string>& plain) {
@@ -60,6 +81,7 @@ void Collect(const fs::path& file, std::vector<Shown>& localized, std::vector<st
             } else if (type == "Text" || type == "TextVariable") {
                 plain.push_back(where + ": " + component.value("text", component.value("format", "")));
             }
+            CollectMessages(component, where, localized);
         }
     }
 }
