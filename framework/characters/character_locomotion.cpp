@@ -120,6 +120,82 @@ ILocomotionSystem::LOCOMOTION_SYSTEM LocomotionSystemDirectional::Update() {
     return LOCOMOTION_SYSTEM::CharacterController;
 }
 
+// ---- LocomotionSystemRotation ----
+
+ILocomotionSystem::LOCOMOTION_SYSTEM LocomotionSystemRotation::Update() {
+    ILocomotionSystem::Update();
+    CharacterLocomotion& loc = *characterLocomotion;
+    engine::CharacterController* cc = loc.characterController;
+    if (!cc) return LOCOMOTION_SYSTEM::CharacterController;
+    engine::Transform* t = cc->transform();
+    const float f = Vector3::Dot(t->forward(), desiredDirection);
+    const float r = Vector3::Dot(t->right(), desiredDirection);
+    pivotSpeed = std::abs(f) < ERROR_MARGIN ? 0 : (f < 0 ? (r >= 0 ? 1.f : -1.f) : r);
+    const Quaternion rotation = UpdateRotation(desiredDirection);
+    t->SetRotation(rotation);
+    cc->Move(Vector3::up * loc.verticalSpeed * Dt());
+    return LOCOMOTION_SYSTEM::CharacterController;
+}
+
+// ---- LocomotionSystemTarget ----
+
+LocomotionSystemTarget::TargetRotation::TargetRotation(bool has, Vector3 direction) : hasRotation(has) {
+    if (has && !IsZero(direction)) rotation = Quaternion::LookRotation(direction);
+}
+
+void LocomotionSystemTarget::SetTarget(Vector3 position, TargetRotation rotation, float threshold, std::function<void()> callback) {
+    move = true;
+    usingNavmesh = false;
+    stopThreshold = std::max(threshold, STOP_THRESHOLD);
+    onFinishCallback = std::move(callback);
+    targetPosition = position;
+    targetRotation = rotation;
+}
+
+ILocomotionSystem::LOCOMOTION_SYSTEM LocomotionSystemTarget::Update() {
+    ILocomotionSystem::Update();
+    CharacterLocomotion& loc = *characterLocomotion;
+    engine::CharacterController* cc = loc.characterController;
+    if (!cc) return LOCOMOTION_SYSTEM::CharacterController;
+    engine::Transform* t = cc->transform();
+    if (!move) {
+        cc->Move(Vector3::up * loc.verticalSpeed * Dt());
+        t->SetRotation(UpdateRotation(Vector3::zero));
+        return LOCOMOTION_SYSTEM::CharacterController;
+    }
+    Vector3 direction = Flat(targetPosition - t->position()).normalized();
+    const float speed = CalculateSpeed(direction);
+    Quaternion rotation = UpdateRotation(direction);
+    UpdateAnimationConstraints(direction, rotation);
+    cc->Move((Flat(direction) * speed + Vector3::up * loc.verticalSpeed) * Dt());
+    t->SetRotation(rotation);
+    const float distance = Flat(targetPosition - t->position()).magnitude();
+    if (distance <= stopThreshold) Stopping();
+    else if (distance <= stopThreshold + SLOW_THRESHOLD) Slowing(distance);
+    return LOCOMOTION_SYSTEM::CharacterController;
+}
+
+void LocomotionSystemTarget::Stopping() {
+    CharacterLocomotion& loc = *characterLocomotion;
+    if (onFinishCallback) {
+        auto callback = std::move(onFinishCallback);
+        onFinishCallback = nullptr;  // once, even if the callback sets a new target
+        callback();
+    }
+    move = false;
+    if (targetRotation.hasRotation && loc.faceDirection == CharacterLocomotion::FACE_DIRECTION::MovementDirection)
+        loc.characterController->transform()->SetRotation(targetRotation.rotation);
+}
+
+void LocomotionSystemTarget::Slowing(float distance) {
+    CharacterLocomotion& loc = *characterLocomotion;
+    engine::Transform* t = loc.characterController->transform();
+    Quaternion wanted = UpdateRotation(t->forward());
+    if (targetRotation.hasRotation && loc.faceDirection == CharacterLocomotion::FACE_DIRECTION::MovementDirection)
+        wanted = targetRotation.rotation;
+    t->SetRotation(Quaternion::Lerp(t->rotation(), wanted, 1 - distance / (stopThreshold + SLOW_THRESHOLD)));
+}
+
 // ---- CharacterLocomotion ----
 
 // Copies carry the settings; the running system and the owner are set up again.
@@ -186,6 +262,19 @@ int CharacterLocomotion::Jump(float force) {
 
 void CharacterLocomotion::SetDirectionalDirection(Vector3 direction) {
     ChangeLocomotionSystem<LocomotionSystemDirectional>()->SetDirection(direction);
+}
+
+void CharacterLocomotion::SetRotation(Vector3 direction) {
+    ChangeLocomotionSystem<LocomotionSystemRotation>()->desiredDirection = direction;
+}
+
+void CharacterLocomotion::SetTarget(Vector3 position, LocomotionSystemTarget::TargetRotation rotation, float stopThreshold,
+                                    std::function<void()> callback) {
+    ChangeLocomotionSystem<LocomotionSystemTarget>()->SetTarget(position, rotation, stopThreshold, std::move(callback));
+}
+
+void CharacterLocomotion::Stop(LocomotionSystemTarget::TargetRotation rotation, std::function<void()> callback) {
+    SetTarget(character ? character->transform()->position() : Vector3::zero, rotation, 0, std::move(callback));
 }
 
 void CharacterLocomotion::Dash(Vector3 direction, float impulse, float duration, float drag) {

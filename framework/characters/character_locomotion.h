@@ -2,7 +2,9 @@
 // movement delegated to one interchangeable locomotion system at a time.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/core/event.h"
 #include "engine/core/math/quaternion.h"
@@ -67,6 +69,41 @@ public:
     void SetDirection(engine::Vector3 direction) { desiredDirection = direction; }
 };
 
+class LocomotionSystemRotation : public ILocomotionSystem {
+public:
+    static constexpr float ERROR_MARGIN = 0.1f;
+    engine::Vector3 desiredDirection;
+
+    LOCOMOTION_SYSTEM Update() override;
+    void OnDestroy() override {}
+};
+
+// Walks in a straight line to a point (the navigation-mesh path is not built yet).
+class LocomotionSystemTarget : public ILocomotionSystem {
+public:
+    struct TargetRotation {
+        bool hasRotation = false;
+        engine::Quaternion rotation;
+        TargetRotation() = default;
+        TargetRotation(bool has, engine::Vector3 direction);
+    };
+
+    bool move = false;
+    bool usingNavmesh = false;
+    engine::Vector3 targetPosition;
+    TargetRotation targetRotation;
+    float stopThreshold = STOP_THRESHOLD;
+    std::function<void()> onFinishCallback;
+
+    void SetTarget(engine::Vector3 position, TargetRotation rotation, float threshold, std::function<void()> callback);
+    LOCOMOTION_SYSTEM Update() override;
+    void OnDestroy() override {}
+
+private:
+    void Stopping();
+    void Slowing(float distance);
+};
+
 class CharacterLocomotion {
 public:
     enum class ANIM_CONSTRAINT { NONE = 0, KEEP_MOVEMENT = 1, KEEP_POSITION = 2 };
@@ -128,6 +165,10 @@ public:
     void Update();
 
     void SetDirectionalDirection(engine::Vector3 direction);
+    void SetRotation(engine::Vector3 direction);
+    void SetTarget(engine::Vector3 position, LocomotionSystemTarget::TargetRotation rotation = {}, float stopThreshold = 0,
+                   std::function<void()> callback = {});
+    void Stop(LocomotionSystemTarget::TargetRotation rotation = {}, std::function<void()> callback = {});
     int Jump() { return Jump(jumpForce); }
     int Jump(float force);
     void Dash(engine::Vector3 direction, float impulse, float duration, float drag);

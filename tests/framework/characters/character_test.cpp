@@ -283,4 +283,48 @@ TEST_F(CharacterTest, ReleasedInputDecaysAndSnapsToZero) {
     EXPECT_EQ(p->direction.magnitude(), 0);
 }
 
+
+TEST_F(CharacterTest, TargetArrivesInsideTheThresholdWithTheFinalRotation) {
+    Floor();
+    auto* c = Make();
+    Step(2);
+    int finished = 0;
+    const Vector3 goal(0, 0, 6);
+    c->characterLocomotion.SetTarget(goal, {true, Vector3::left}, 0.5f, [&] { ++finished; });
+    Step(150);
+    EXPECT_EQ(finished, 1);
+    const Vector3 p = c->transform()->position();
+    EXPECT_LE(std::sqrt((p.x - goal.x) * (p.x - goal.x) + (p.z - goal.z) * (p.z - goal.z)), 0.5f + 1e-3f);
+    EXPECT_GT(p.z, 5);  // walked there, not stopped short
+    EXPECT_NEAR(Quaternion::Angle(c->transform()->rotation(), Quaternion::LookRotation(Vector3::left)), 0, 0.1f);
+
+    // 0.03 away: the threshold is never below 0.05, so it stops at once.
+    const Vector3 here = c->transform()->position();
+    c->characterLocomotion.SetTarget(here + Vector3(0.03f, 0, 0), {}, 0, [&] { ++finished; });
+    Step(1);
+    EXPECT_EQ(finished, 2);
+    Step(20);
+    EXPECT_EQ(finished, 2);
+    EXPECT_NEAR(c->transform()->position().x, here.x, 0.05f);
+}
+
+TEST_F(CharacterTest, RotationTurnsInPlaceWithItsPivot) {
+    Floor();
+    auto* c = Make();
+    Step(2);
+    const Vector3 start = c->transform()->position();
+    c->characterLocomotion.SetRotation(Vector3::right);
+    Step(1);
+    auto* system = c->characterLocomotion.currentLocomotionSystem();
+    EXPECT_NEAR(system->pivotSpeed, 0, 1e-5f);  // at right angles: |forward . desired| < 0.1
+    Step(20);
+    EXPECT_NEAR(Quaternion::Angle(c->transform()->rotation(), Quaternion::LookRotation(Vector3::right)), 0, 0.1f);
+    EXPECT_NEAR(system->pivotSpeed, 0, 1e-5f);  // facing it: r = 0
+    c->characterLocomotion.SetRotation(Vector3::left);  // behind the character: the sign only
+    Step(1);
+    EXPECT_FLOAT_EQ(std::abs(c->characterLocomotion.currentLocomotionSystem()->pivotSpeed), 1);
+    EXPECT_NEAR(c->transform()->position().x, start.x, 1e-3f);
+    EXPECT_NEAR(c->transform()->position().z, start.z, 1e-3f);
+}
+
 }  // namespace
