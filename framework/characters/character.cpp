@@ -1,0 +1,197 @@
+// Characters and the player: creation, the frame step, jumps and dashes, pushes, saves, and
+// the player's input.
+#include "framework/characters/character.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/debug.h"
+#include "engine/core/engine.h"
+#include "engine/core/format.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math/mathf.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "framework/core/hooks.h"
+#include "framework/saves/save_load_manager.h"
+
+namespace Orvane::Characters {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+ENGINE_DEFINE_TYPE(Character, "Orvane.Characters.Character") {}
+ENGINE_DEFINE_TYPE(PlayerCharacter, "Orvane.Characters.PlayerCharacter") {}
+
+namespace {
+bool IsPlaying() {
+    engine::Engine* e = engine::Engine::Current();
+    return e && !e->isQuitting();
+}
+}  // namespace
+
+Character::Character() = default;
+
+void Character::CharacterAwake() {
+    characterLocomotion.Setup(this);
+    initSaveData.position = transform()->position();
+    initSaveData.rotation = transform()->rotation();
+}
+
+void Character::RegisterSave(bool limitOnLoad) {
+    if (!save || registered_) return;
+    if (Core::SaveLoadManager* manager = Core::SaveLoadManager::Instance()) {
+        registered_ = true;
+        manager->Initialize(this, 50, limitOnLoad);
+    }
+}
+
+void Character::Awake() {
+    GlobalID::Awake();
+    if (!IsPlaying()) return;
+    CharacterAwake();
+    RegisterSave(false);
+}
+
+void Character::Update() {
+    if (!ragdollActive_) characterLocomotion.Update();
+}
+
+void Character::OnDestroy() {
+    if (registered_ && IsPlaying() && !exitingApplication)
+        if (Core::SaveLoadManager* manager = Core::SaveLoadManager::Existing()) manager->OnDestroyIGameSave(this);
+    registered_ = false;
+}
+
+void Character::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
+    if (characterLocomotion.pushForce < std::numeric_limits<float>::min()) return;
+    const float angle = Vector3::Angle(hit.normal, Vector3::up);
+    if (angle < 90) characterLocomotion.terrainNormal = hit.normal;
+    engine::Rigidbody* body = hit.rigidbody();
+    if (angle >= 5 && angle <= 90 && body && !body->isKinematic && hit.controller) {
+        const Vector3 force = hit.controller->velocity() * characterLocomotion.pushForce / engine::Time::fixedDeltaTime();
+        body->AddForceAtPosition(force, hit.point);
+    }
+}
+
+bool Character::IsGrounded() const { return std::abs(characterState.isGrounded - 1) < 1e-5f; }
+
+int Character::GetCharacterMotion() const {
+    const float speed = characterState.forwardSpeed.magnitude();
+    if (speed < 1e-5f) return 0;
+    return characterLocomotion.canRun && speed > characterLocomotion.runSpeed * 0.5f ? 2 : 1;
+}
+
+void Character::Jump() { characterLocomotion.Jump(); }
+void Character::Jump(float force) { characterLocomotion.Jump(force); }
+
+bool Character::Dash(Vector3 dashDirection, float impulse, float duration, float drag) {
+    if (characterLocomotion.isBusy) return false;
+    characterLocomotion.Dash(dashDirection, impulse, duration, drag);
+    onDash.Invoke();
+    return true;
+}
+
+void Character::SetRagdoll(bool active, bool) {
+    if (active == ragdollActive_) return;  // only a change of state acts
+    // Without a ragdoll body to hand over to, the character stays as it is.
+    engine::Debug::LogWarning("Character: " + gameObject()->name + " has no ragdoll", this);
+}
+
+std::string Character::GetUniqueName() { return engine::Format("character:{0}", GetUniqueCharacterID()); }
+
+std::shared_ptr<Core::SaveRecord> Character::GetSaveData() {
+    auto data = std::make_shared<SaveData>();
+    data->position = transform()->position();
+    data->rotation = transform()->rotation();
+    return data;
+}
+
+void Character::ResetData() { Place(initSaveData.position, initSaveData.rotation); }
+
+void Character::OnLoad(const std::shared_ptr<Core::SaveRecord>& record) {
+    auto* data = dynamic_cast<SaveData*>(record.get());
+    if (!data) return;
+    const Quaternion& q = data->rotation;
+    const float norm = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    // A damaged record must not make the character's rotation NaN: keep the rotation then.
+    const Quaternion rotation = std::isfinite(norm) && norm > 1e-6f
+                                    ? Quaternion(q.x / norm, q.y / norm, q.z / norm, q.w / norm)
+                                    : transform()->rotation();
+    Place(data->position, rotation);
+}
+
+void Character::Place(Vector3 position, Quaternion rotation) {
+    transform()->SetPosition(position);
+    transform()->SetRotation(rotation);
+}
+
+// ---- PlayerCharacter ----
+
+void PlayerCharacter::Awake() {
+    GlobalID::Awake();
+    if (!IsPlaying()) return;
+    CharacterAwake();
+    RegisterSave(true);
+    if (!GetComponent<Core::HookPlayer>()) gameObject()->AddComponent<Core::HookPlayer>();
+    if (ON_LOAD_SCENE_DATA && ON_LOAD_SCENE_DATA->active) {
+        Place(ON_LOAD_SCENE_DATA->position, ON_LOAD_SCENE_DATA->rotation);
+        ON_LOAD_SCENE_DATA->Consume();
+    }
+}
+
+void PlayerCharacter::Update() {
+    if (IsPlaying()) {
+        switch (inputType) {
+            case INPUT_TYPE::Directional: UpdateInputDirectional(); break;
+            case INPUT_TYPE::SideScrollX: UpdateInputSideScroll(Vector3::right); break;
+            case INPUT_TYPE::SideScrollZ: UpdateInputSideScroll(Vector3::forward); break;
+            default: break;  // the pointer and tank modes are not built yet
+        }
+        if (IsControllable() && engine::Input::GetKeyDown(jumpKey)) Jump();
+    }
+    Character::Update();
+}
+
+void PlayerCharacter::UpdateInputDirectional() {
+    if (!IsControllable()) {
+        characterLocomotion.SetDirectionalDirection(Vector3::zero);
+        return;
+    }
+    // No touch stick yet: the keyboard axes are the input on every platform.
+    const Vector3 raw(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    ComputeMovement(raw);
+    Vector3 moveDirection = direction;
+    engine::Camera* camera = nullptr;
+    if (Core::HookCamera* hook = Core::HookCamera::Instance()) camera = hook->GetComponent<engine::Camera>();
+    if (!camera) camera = engine::Camera::main();
+    if (camera) {
+        const float length = direction.magnitude();
+        moveDirection = Vector3::Scale(camera->transform()->TransformDirection(direction), PLANE).normalized() * length;
+    }
+    characterLocomotion.SetDirectionalDirection(moveDirection);
+}
+
+void PlayerCharacter::UpdateInputSideScroll(Vector3 axis) {
+    if (!IsControllable()) return;
+    float value = engine::Input::GetAxisRaw(AXIS_H);
+    if (invertAxis) value = -value;
+    ComputeMovement(axis * value);
+    characterLocomotion.SetDirectionalDirection(direction);
+}
+
+void PlayerCharacter::ComputeMovement(Vector3 target) {
+    if (!useAcceleration) {
+        direction = target;
+        return;
+    }
+    const float rate = target.magnitude() < 1e-5f ? deceleration : acceleration;
+    direction = Vector3::SmoothDamp(direction, target, directionVelocity, 1.f / rate, INFINITY, engine::Time::deltaTime());
+    if (direction.magnitude() < 0.05f && target.magnitude() < 0.05f) direction = Vector3::zero;
+}
+
+}  // namespace Orvane::Characters
