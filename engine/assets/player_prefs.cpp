@@ -38,8 +38,8 @@ enum Statement { UPSERT, SELECT, DELETE_KEY, DELETE_ALL, BEGIN_READ, BEGIN_WRITE
 
 // Keys and values are always bound, never spliced into SQL text.
 constexpr const char* STATEMENT_SQL[STATEMENT_COUNT] = {
-    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    ("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
     "SELECT kind, value FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",

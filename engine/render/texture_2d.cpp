@@ -14,10 +14,14 @@
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
 // The decoder's own code, inlined into ours at -O2, trips a false "may be used uninitialized".
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <stb/stb_image.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace engine {
 
