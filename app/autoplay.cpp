@@ -108,13 +108,19 @@ void Autoplay::Frame() {
         scene_ = name;
         sceneTime_ = 0;
         menuTapped_ = false;
+        spawner_ = Ref<WaveSpawner2>();
         Say("scene " + name);
     }
     sceneTime_ += Time::unscaledDeltaTime();
 
-    auto spawners = FindObjectsOfType<WaveSpawner2>(true);
-    if (spawners.empty()) MenuFrame();
-    else LevelFrame(*spawners.front());
+    WaveSpawner2* spawner = spawner_.Get();
+    if (!spawner) {
+        auto spawners = FindObjectsOfType<WaveSpawner2>(true);
+        if (!spawners.empty()) spawner = spawners.front();
+        spawner_ = Ref<WaveSpawner2>(spawner);
+    }
+    if (!spawner) MenuFrame();
+    else LevelFrame(*spawner);
 }
 
 void Autoplay::MenuFrame() {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/input/simulated_input.h"
 
 class Node;
@@ -55,6 +56,8 @@ private:
     bool tapHeld_ = false;
 
     std::string scene_;
+    // The level's spawner, looked for again only when the scene changes or it is gone.
+    engine::Ref<WaveSpawner2> spawner_;
     float sceneTime_ = 0;  // unscaled seconds since the current scene became active
     bool menuTapped_ = false;
     float menuTapTime_ = 0;

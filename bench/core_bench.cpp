@@ -2,6 +2,9 @@
 // resume, and per object created and destroyed.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -21,8 +24,31 @@ class Idle : public Behaviour {};  // no per-frame override: must not be visited
 
 class Host : public Behaviour {};
 
-Routine Forever() {
-    for (;;) co_yield nullptr;
+Routine Forever(int64_t& resumed) {
+    for (;;) {
+        ++resumed;
+        co_yield nullptr;
+    }
+}
+
+// The floor for routines: a bare C++20 coroutine that yields forever, resumed by hand.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(std::nullptr_t) noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+Bare BareForever(int64_t& resumed) {
+    for (;;) {
+        ++resumed;
+        co_yield nullptr;
+    }
 }
 
 // "per_call" is the frame time divided by the number of behaviours or routines visited.
@@ -60,17 +86,33 @@ void BM_RoutineResume(benchmark::State& state) {
     Engine engine;
     const int n = static_cast<int>(state.range(0));
     const int perHost = 100;
+    int64_t resumed = 0;
     std::vector<Host*> hosts;
     for (int i = 0; i < n; i += perHost) {
         Host* host = GameObject::Create("host")->AddComponent<Host>();
-        for (int j = 0; j < perHost && i + j < n; ++j) (void)host->StartCoroutine(Forever());
+        for (int j = 0; j < perHost && i + j < n; ++j) (void)host->StartCoroutine(Forever(resumed));
         hosts.push_back(host);
     }
     engine.Step(0.02);
+    const int64_t before = resumed;
     for (auto _ : state) engine.Step(0.02);
+    if (resumed - before != static_cast<int64_t>(n) * state.iterations()) state.SkipWithError("not every routine resumed");
     PerItem(state, n);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareCoroutineResume(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    int64_t resumed = 0;
+    std::vector<std::coroutine_handle<>> handles;
+    for (int i = 0; i < n; ++i) handles.push_back(BareForever(resumed).handle);
+    for (auto _ : state)
+        for (std::coroutine_handle<> h : handles) h.resume();
+    if (resumed != static_cast<int64_t>(n) * state.iterations()) state.SkipWithError("not every coroutine resumed");
+    for (std::coroutine_handle<> h : handles) h.destroy();
+    PerItem(state, n);
+}
+BENCHMARK(BM_BareCoroutineResume)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Create N objects (optionally with an updating behaviour), Destroy each, then one Step.
 void BM_CreateDestroy(benchmark::State& state) {

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "framework/catalogue/scripting/variable_actions.h"
 #include "framework/core/math/expression_evaluator.h"
 #include "framework/core/math/parser.h"
 
@@ -87,6 +90,62 @@ void BM_MuParser_ConstructSetExprEval(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_MuParser_ConstructSetExprEval)->DenseRange(0, FORMULA_COUNT - 1);
+
+// A formula with a changing number, as ActionVariableMath runs it: "100 + {0} * 2.5" with a new
+// value each time. The action's compiled path, the text path it replaces (the numbers written in,
+// the text evaluated), and muparser with the value bound to a variable, its best case.
+constexpr const char* TEMPLATE = "100 + {0} * 2.5";
+constexpr const char* MUPARSER_FORM = "100 + a * 2.5";
+constexpr int VALUE_COUNT = 1024;
+
+float ValueAt(int i) { return static_cast<float>(i % VALUE_COUNT) * 0.37f - 150.0f; }
+
+void BM_Formula_Compiled(benchmark::State& state) {
+    engine::Engine engine;
+    engine::ObjectPtr<Orvane::Variables::ActionVariableMath> math(new Orvane::Variables::ActionVariableMath());
+    math->expression = TEMPLATE;
+    for (int i = 0; i < VALUE_COUNT; ++i) {
+        const float v = ValueAt(i);
+        const float reference =
+            Orvane::Core::ExpressionEvaluator::Evaluate(Orvane::Variables::ActionVariableMath::Substitute(TEMPLATE, v, 0, 0));
+        if (math->Evaluate(v, 0, 0) != reference) {
+            state.SkipWithError("the compiled formula disagrees with its text");
+            return;
+        }
+    }
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(math->Evaluate(ValueAt(i++), 0, 0));
+    state.SetLabel(TEMPLATE);
+}
+BENCHMARK(BM_Formula_Compiled);
+
+void BM_Formula_Text(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Orvane::Core::ExpressionEvaluator::Evaluate(
+            Orvane::Variables::ActionVariableMath::Substitute(TEMPLATE, ValueAt(i++), 0, 0)));
+    state.SetLabel(TEMPLATE);
+}
+BENCHMARK(BM_Formula_Text);
+
+void BM_Formula_MuParserBound(benchmark::State& state) {
+    double a = 0;
+    mu::Parser parser;
+    parser.DefineVar("a", &a);
+    parser.SetExpr(MUPARSER_FORM);
+    a = ValueAt(1);
+    if (std::fabs(parser.Eval() - (100 + ValueAt(1) * 2.5)) > 1e-3) {
+        state.SkipWithError("muparser disagrees");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        a = ValueAt(i++);
+        benchmark::DoNotOptimize(parser.Eval());
+    }
+    state.SetLabel(MUPARSER_FORM);
+}
+BENCHMARK(BM_Formula_MuParserBound);
 
 }  // namespace
 

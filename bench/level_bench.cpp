@@ -1,13 +1,14 @@
-// Frame time of the real Level 1 under a 1,000-enemy wave: the level loaded as the program loads
-// it, a cannon on every build node, 1,000 copies of the level's own enemy templates spread over
-// its navigation mesh. Simulation (the frame without drawing), drawing (1280x720 off screen,
-// waiting for the renderer) and the whole frame are timed apart.
+// Frame time of the real Level 1 under a wave of N enemies (1,000 when drawn): the level loaded as
+// the program loads it, a cannon on every build node, N copies of the level's own enemy templates
+// spread over its navigation mesh. Simulation (the frame without drawing), drawing (1280x720 off
+// screen, waiting for the renderer) and the whole frame are timed apart, and so are destroying
+// one enemy and spawning one with N alive.
 //
 // The level plays until its spawner sends the first enemy of wave 1 (the countdown panel then
 // hides, as in play), and the benchmark's enemies join that wave. The wave spawner is left
 // running: it finishes sending wave 1 (a handful of walkers, counted in "levelSpawned") and then
 // idles, since it only counts down to the next wave once no enemy lives. The population is held
-// at 1,000: enemies killed by the cannons or lost at the bus are replaced between timed frames
+// at N: enemies killed by the cannons or lost at the bus are replaced between timed frames
 // (timing paused), at random points of the mesh.
 #include <benchmark/benchmark.h>
 
@@ -37,8 +38,10 @@
 #include "engine/input/simulated_input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/graphics.h"
 #include "engine/render/offscreen_surface.h"
+#include "engine/serialization/asset_registry.h"
 #include "engine/serialization/instantiate.h"
 #include "framework/variables/variables_manager.h"
 #include "game/host/game_host.h"
@@ -56,7 +59,7 @@ constexpr const char* LEVEL = "Level1";
 constexpr const char* ENEMY_TAG = "Enemy";
 constexpr const char* BULLET_TAG = "Bullet";
 constexpr const char* TURRET_TAG = "Turret";
-constexpr int ENEMIES = 1000;
+constexpr int DRAWN_ENEMIES = 1000;  // the drawing benchmarks' wave
 constexpr int WIDTH = 1280, HEIGHT = 720;
 constexpr double DT = 0.02;
 // Starts, first paths, first target searches and the first volleys before anything is timed.
@@ -84,7 +87,7 @@ void SetNumber(const char* name, float value) {
 // temporary folder, the build list as the scene source, simulated input, the save manager.
 class LevelRun {
 public:
-    LevelRun() {
+    explicit LevelRun(int enemies) : enemies_(enemies) {
         Debug::SetDefaultSinkEnabled(false);
         logKey_ = Debug::AddSink([this](const LogEntry& e) {
             if (e.type == LogType::Info) return;
@@ -112,6 +115,12 @@ public:
         wiring.scenes = GameHostOptions::Scenes::Required;
         host_.emplace(std::move(wiring));
         engine_ = &host_->engine();
+        // The project's layers (enemies ignore one another), as the program reads them.
+        const std::string physicsError = Physics::LoadSettings((AssetRegistry::Root() / "physics.json").string());
+        if (!physicsError.empty()) {
+            error_ = physicsError;
+            return;
+        }
         if (host_->dataFolder().empty() || !host_->prefsOnDisk()) {
             error_ = "cannot open the preference store in " + (tempDir / "data").string();
             return;
@@ -165,11 +174,25 @@ public:
         frames_ += 1;
         aliveSum_ += alive;
         bulletSum_ += CountActive(BULLET_TAG);
-        for (; alive < ENEMIES; ++alive) {
+        for (; alive < enemies_; ++alive) {
             if (!Place()) break;
             replaced_ += 1;
         }
     }
+
+    // A living enemy at random (none when there is none).
+    GameObject* AnyEnemy() {
+        const auto& tagged = GameObject::TaggedObjects(ENEMY_TAG);
+        if (tagged.empty()) return nullptr;
+        std::uniform_int_distribution<size_t> pick(0, tagged.size() - 1);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            GameObject* go = tagged[pick(random_)];
+            if (go->activeInHierarchy() && go->scene() != engine_->templateScene()) return go;
+        }
+        return nullptr;
+    }
+    bool PlaceOne() { return Place(); }
+    int Alive() { return CountEnemies(); }
 
     void ResetCounts() {
         frames_ = 0, aliveSum_ = 0, bulletSum_ = 0, replaced_ = 0, levelSpawned_ = 0;
@@ -276,7 +299,7 @@ private:
         SetNumber("Bus-Life", PLENTY);
         for (Node* node : FindObjectsOfType<Node>()) node->OnMouseDown();  // a tap on every build node
 
-        for (int i = WaveSpawner2::EnemiesAlive; i < ENEMIES; ++i)
+        for (int i = WaveSpawner2::EnemiesAlive; i < enemies_; ++i)
             if (!Place()) return Fail("no point of the navigation mesh found for an enemy");
         return true;
     }
@@ -305,6 +328,7 @@ private:
         return false;
     }
 
+    int enemies_;
     std::string error_;
     std::optional<testing_support::TempFolder> temp_;
     int logKey_ = 0;
@@ -339,26 +363,70 @@ void DrawCounters(benchmark::State& state, const LevelRun& level) {
     state.SetLabel(level.surfaceDescription());
 }
 
-// Every frame phase but drawing: agents, physics and triggers, turrets, bullets, the level's logic.
+// Every frame phase but drawing: agents, physics and triggers, turrets, bullets, the level's logic,
+// with N enemies; "us_per_enemy" is the frame divided by N.
 void BM_LevelSimulation(benchmark::State& state) {
-    LevelRun level;
+    const int enemies = static_cast<int>(state.range(0));
+    LevelRun level(enemies);
     if (!level.ok()) {
         state.SkipWithError(level.error().c_str());
         return;
     }
     level.ResetCounts();
+    double seconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         level.engine().Step(DT);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         level.Refill();
         state.ResumeTiming();
     }
     level.Report(state);
+    state.counters["us_per_enemy"] = seconds * 1e6 / static_cast<double>(state.iterations()) / enemies;
+    if (level.Alive() < enemies * 9 / 10) state.SkipWithError("the level lost its enemies");
+}
+
+// Destroying one living enemy (at once, as the end of a frame does) and spawning its replacement
+// from the level's templates, with N alive: neither should grow with N. Timed apart.
+void BM_LevelDestroyAndSpawn(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    LevelRun level(enemies);
+    if (!level.ok()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double destroySeconds = 0, spawnSeconds = 0;
+    for (auto _ : state) {
+        GameObject* victim = level.AnyEnemy();
+        if (!victim) {
+            state.SkipWithError("no living enemy to destroy");
+            break;
+        }
+        const Ref<GameObject> held(victim);
+        const auto start = Clock::now();
+        Object::DestroyImmediate(victim);
+        const auto destroyed = Clock::now();
+        const bool placed = level.PlaceOne();
+        const auto spawned = Clock::now();
+        if (!placed || held.Get()) {
+            state.SkipWithError(placed ? "the enemy outlived its destruction" : "no replacement could be placed");
+            break;
+        }
+        destroySeconds += std::chrono::duration<double>(destroyed - start).count();
+        spawnSeconds += std::chrono::duration<double>(spawned - destroyed).count();
+        state.SetIterationTime(std::chrono::duration<double>(spawned - start).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["destroy_us"] = destroySeconds * 1e6 / n;
+    state.counters["spawn_us"] = spawnSeconds * 1e6 / n;
+    state.counters["enemies"] = level.Alive();
 }
 
 // One frame of the warmed-up level drawn again and again, waiting each time for the renderer.
 void BM_LevelDrawing(benchmark::State& state) {
-    LevelRun level;
+    LevelRun level(DRAWN_ENEMIES);
     if (!level.ok() || !level.AttachSurface()) {
         state.SkipWithError(level.error().c_str());
         return;
@@ -376,7 +444,7 @@ void BM_LevelDrawing(benchmark::State& state) {
 
 // Simulation and drawing together, as the window runs them.
 void BM_LevelFrame(benchmark::State& state) {
-    LevelRun level;
+    LevelRun level(DRAWN_ENEMIES);
     if (!level.ok() || !level.AttachSurface()) {
         state.SkipWithError(level.error().c_str());
         return;
@@ -397,7 +465,9 @@ void BM_LevelFrame(benchmark::State& state) {
 
 // Fixed frame counts: each run loads the level afresh, so letting the library grow the count
 // would load it several times over; 250 frames are five seconds of play.
-BENCHMARK(BM_LevelSimulation)->Iterations(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSimulation)->Arg(1000)->Arg(5000)->Iterations(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSimulation)->Arg(20000)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelDestroyAndSpawn)->Arg(1000)->Arg(10000)->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelDrawing)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 // Raycasts per second against 1,000 static box colliders in a random layout (fixed seed),
-// with and without the per-query transform sync, plus the cost of a fixed step of that scene.
+// with and without the per-query transform sync, plus the cost of a fixed step of that scene,
+// and a fixed step of a dense crowd of moving kinematic bodies (a wave around the bus).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/physics/rigidbody.h"
 
 namespace {
 
@@ -97,6 +100,49 @@ void BM_FixedStepOfStaticScene(benchmark::State& state) {
     for (auto _ : state) scene.engine.Step(0.02);
 }
 BENCHMARK(BM_FixedStepOfStaticScene);
+
+// N kinematic capsule bodies packed about 1.3 m apart, each moved a little before every step (the
+// moves untimed). Second argument 1: on a layer that ignores itself, so that their pairs stop at
+// the broadphase's layer bits; 0: on the default layer, where every neighbouring pair reaches the
+// pair filter and is refused there (two kinematic bodies never collide). "us_per_body" is the step
+// divided by N.
+void BM_KinematicCrowdStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool ignoreSelf = state.range(1) != 0;
+    constexpr int CROWD_LAYER = 8;
+    engine::Engine engine;
+    if (ignoreSelf) Physics::IgnoreLayerCollision(CROWD_LAYER, CROWD_LAYER);
+    std::mt19937 random(7);
+    const float half = std::sqrt(static_cast<float>(n)) * 0.65f;
+    std::uniform_real_distribution<float> spread(-half, half), step(-0.02f, 0.02f);
+    std::vector<engine::Transform*> bodies;
+    for (int i = 0; i < n; ++i) {
+        auto* go = engine::GameObject::Create("Walker");
+        go->layer = ignoreSelf ? CROWD_LAYER : 0;
+        go->transform()->SetPosition({spread(random), 1, spread(random)});
+        auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        go->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        bodies.push_back(go->transform());
+    }
+    engine.Step(0.02);
+    const int stepsBefore = Physics::stepCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (engine::Transform* t : bodies) t->SetPosition(t->position() + Vector3(step(random), 0, step(random)));
+        state.ResumeTiming();
+        engine.Step(0.02);
+    }
+    if (Physics::stepCount() - stepsBefore != state.iterations()) state.SkipWithError("not one physics step a frame");
+    state.counters["us_per_body"] = benchmark::Counter(static_cast<double>(n) * 1e-6,
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KinematicCrowdStep)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
+    ->ArgNames({"bodies", "ignoreSelf"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

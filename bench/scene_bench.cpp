@@ -55,6 +55,10 @@ void TimeLoads(benchmark::State& state, const Json& doc, int objectCount) {
         auto objects = SceneFile::Load(doc, "bench", *scene);
         engine.EndConstruction(objects);
         state.PauseTiming();
+        if (objects.size() != static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("the scene did not load whole");
+            break;
+        }
         for (GameObject* go : scene->GetRootGameObjects()) Object::DestroyImmediate(go);
         SceneManager::UnloadSceneAsync(scene);
         engine.Step(0.02);
@@ -111,10 +115,21 @@ void BM_CopyTemplate(benchmark::State& state) {
     Scene* store = engine.templateScene();
     Json doc = MakeScene(10);  // a root with nine children, each with a component
     auto objects = SceneFile::Load(doc, "template", *store);
+    if (objects.empty()) {
+        state.SkipWithError("the template did not load");
+        return;
+    }
     GameObject* root = objects.front();
+    // Copies go into the active scene, as in play.
+    SceneManager::SetActiveScene(SceneManager::CreateScene("play"));
     std::vector<GameObject*> copies;
     for (auto _ : state) {
-        copies.push_back(Instantiate(root));
+        GameObject* copy = Instantiate(root);
+        if (!copy) {
+            state.SkipWithError("Instantiate made no copy");
+            break;
+        }
+        copies.push_back(copy);
         if (copies.size() == 1000) {
             state.PauseTiming();
             for (GameObject* c : copies) Object::Destroy(c);

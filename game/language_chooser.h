@@ -1,6 +1,6 @@
-// The start screen's language chooser: the language picked last is kept on the device and
-// taken again at the next start, and the button of the current language is highlighted. The
-// buttons themselves switch the language through authored ActionChangeLanguage steps.
+// The start screen's language chooser: the language picked last is kept on the device (the
+// localization manager starts in it at the next run), and the button of the current language
+// is highlighted. The buttons switch the language through authored ActionChangeLanguage steps.
 #pragma once
 
 #include <string>
@@ -10,11 +10,12 @@
 #include "engine/core/math/color.h"
 #include "engine/core/system_language.h"
 #include "engine/ui/image.h"
+#include "framework/localization/localization_manager.h"
 
 class LanguageChooser : public engine::Behaviour {
     ENGINE_OBJECT(LanguageChooser, engine::Behaviour)
 public:
-    static constexpr const char* PREFERENCE_KEY = "settings:language";
+    static constexpr const char* PREFERENCE_KEY = Orvane::Localization::LocalizationManager::PREFERENCE_KEY;
 
     struct Option {
         engine::SystemLanguage language = engine::SystemLanguage::English;
@@ -37,7 +38,7 @@ public:
         v("selectedColor", selectedColor);
     }
 
-    // Takes the kept language (one the game offers) and follows every later change.
+    // Keeps every later change.
     void Awake() override;
     void OnDestroy() override;
 

@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::GameObject> bulletPrefab;
     engine::Ref<engine::Transform> firePoint;
     engine::Ref<engine::GameObject> anim;
+    // Shown at firePoint with each shot, if set (the muzzle flash).
+    engine::Ref<engine::GameObject> muzzleFlashPrefab;
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
@@ -37,6 +39,7 @@ public:
         v("bulletPrefab", bulletPrefab);
         v("firePoint", firePoint);
         v("anim", anim);
+        v("muzzleFlashPrefab", muzzleFlashPrefab);
     }
 
     // Starts the searches, run by name from now on.

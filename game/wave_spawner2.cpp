@@ -58,6 +58,10 @@ void WaveSpawner2::Start() {
 }
 
 void WaveSpawner2::Update() {
+    if (lastWaveSent_) {
+        WinWhenCleared();
+        return;
+    }
     if (EnemiesAlive > 0 || spawning_) return;
 
     if (countdown <= 0) {
@@ -117,9 +121,17 @@ engine::WaitForSeconds WaveSpawner2::SpawnAndPause(const Wave& wave, int number,
 void WaveSpawner2::EndWave() {
     WaveIndex += 1;
     if (WaveIndex == static_cast<int>(waves.size())) {
-        if (engine::GameObject* win = canvasWin.Get()) win->SetActive(true);
-        SetEnabled(false);
+        lastWaveSent_ = true;
+        WinWhenCleared();
     }
+}
+
+void WaveSpawner2::WinWhenCleared() {
+    // The level is won once the last wave is off the road, so its kills and money are in the
+    // save the win panel makes.
+    if (EnemiesAlive > 0) return;
+    if (engine::GameObject* win = canvasWin.Get()) win->SetActive(true);
+    SetEnabled(false);
 }
 
 void WaveSpawner2::SpawnEnemyAt(int point, engine::GameObject* enemy) {

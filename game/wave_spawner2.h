@@ -112,9 +112,12 @@ private:
     static inline int sent_ = 0;
     static inline int generation_ = 0;
     bool spawning_ = false;
+    bool lastWaveSent_ = false;
 
     engine::WaitForSeconds SpawnAndPause(const Wave& wave, int number, int group);
     void EndWave();
+    // Shows the win panel and stops, once the last wave is sent and no enemy of it lives.
+    void WinWhenCleared();
     void SpawnEnemyAt(int point, engine::GameObject* enemy);
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -118,9 +119,24 @@ namespace detail {
 const std::vector<ObjectPtr<Component>>* ComponentListOf(const GameObject* go);
 void* FindComponentInChildren(const GameObject* go, bool includeInactive, void* (*cast)(Component*));
 void* FindComponentInParent(const GameObject* go, void* (*cast)(Component*));
+// Whether T names its own engine type (ENGINE_OBJECT in T itself, not only in a base).
+template <class T, class = void>
+struct OwnsType : std::false_type {};
+template <class T>
+struct OwnsType<T, std::void_t<typename T::ThisType>> : std::is_same<typename T::ThisType, T> {};
+
+// A component as a T: by the engine's type id where T has one (dynamic_cast compares type
+// names level by level), else by dynamic_cast (interfaces, classes without ENGINE_OBJECT).
+template <class T>
+T* As(Component* c) {
+    if constexpr (OwnsType<T>::value && std::is_base_of_v<Component, T>)
+        return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 template <class T>
 void* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return As<T>(c);
 }
 }  // namespace detail
 
@@ -129,7 +145,7 @@ T* Component::GetComponent() const {
     if (auto* list = detail::ComponentListOf(gameObject_))
         for (const auto& c : *list)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 template <class T>
@@ -138,7 +154,7 @@ std::vector<T*> Component::GetComponents() const {
     if (auto* list = detail::ComponentListOf(gameObject_))
         for (const auto& c : *list)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 template <class T>
@@ -175,6 +191,7 @@ TypeInfo TypeInfo::Make(const char* fullName, void (*describe)(TypeBuilderBase&)
     info.isComponent_ = std::is_base_of_v<Component, T>;
     info.callbacks_ = detail::CallbackMaskOf<T>();
     info.reflect = [](Object& o, FieldVisitor& v) { static_cast<T&>(o).Reflect(v); };
+    info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     TypeBuilder<T> builder(info);
     if (describe) describe(builder);
     return info;

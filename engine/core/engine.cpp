@@ -35,6 +35,7 @@ Engine::~Engine() {
     destroyQueue_.clear();
     delayedDestroys_.clear();
     invokes_.clear();
+    invokeCounts_.clear();
     graveyard_.clear();
     scenes_.clear();
     persistent_.reset();
@@ -300,8 +301,14 @@ void Engine::FlushDestroys() {
 // ---- Invoke -------------------------------------------------------------------------------
 
 void Engine::AddInvoke(Behaviour* target, std::string_view method, double delay, double period) {
-    InvokeEntry e{++nextInvokeId_, time_.frameCount, period, Ref<Behaviour>(target), std::string(method)};
+    InvokeEntry e{++nextInvokeId_, time_.frameCount, period, Ref<Behaviour>(target), std::string(method), target};
     invokes_.emplace(time_.time + std::max(0.0, delay), std::move(e));
+    invokeCounts_[target] += 1;
+}
+
+void Engine::ForgetInvoke(const Behaviour* target) {
+    auto it = invokeCounts_.find(target);
+    if (it != invokeCounts_.end() && --it->second <= 0) invokeCounts_.erase(it);
 }
 
 void Engine::RunInvokes() {
@@ -317,7 +324,10 @@ void Engine::RunInvokes() {
     for (size_t i = 0; i < due.size(); ++i) {
         if (due[i].second.cancelled) continue;
         Behaviour* b = due[i].second.target.Get();
-        if (!b) continue;
+        if (!b) {
+            ForgetInvoke(due[i].second.key);
+            continue;
+        }
         std::string method = due[i].second.method;
         if (const MethodInfo* m = b->GetType().FindMethod(method)) {
             try { m->invoke(*b, Value()); } catch (const std::exception& ex) { Debug::LogException(ex, b); }
@@ -328,22 +338,33 @@ void Engine::RunInvokes() {
             if (next <= time_.time) next = time_.time + e.period;  // never replay missed periods in a burst
             e.frame = 0;
             invokes_.emplace(next, std::move(e));
+        } else if (!e.cancelled) {
+            ForgetInvoke(e.key);
         }
     }
     due.clear();
 }
 
 void Engine::CancelInvokes(const Behaviour* target, std::string_view method, bool all) {
+    if (!invokeCounts_.count(target)) return;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
         const InvokeEntry& e = it->second;
-        if (e.target.SameObject(target) && (all || e.method == method)) it = invokes_.erase(it);
-        else ++it;
+        if (e.key == target && e.target.SameObject(target) && (all || e.method == method)) {
+            it = invokes_.erase(it);
+            ForgetInvoke(target);
+        } else {
+            ++it;
+        }
     }
     for (auto& [when, e] : runningInvokes_)
-        if (e.target.SameObject(target) && (all || e.method == method)) e.cancelled = true;
+        if (!e.cancelled && e.key == target && e.target.SameObject(target) && (all || e.method == method)) {
+            e.cancelled = true;
+            ForgetInvoke(target);
+        }
 }
 
 bool Engine::HasInvoke(const Behaviour* target, std::string_view method, bool all) const {
+    if (!invokeCounts_.count(target)) return false;
     for (const auto& [when, e] : invokes_)
         if (e.target.SameObject(target) && (all || e.method == method)) return true;
     // A repeating invoke counts while its own call runs.

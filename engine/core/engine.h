@@ -115,6 +115,7 @@ private:
         double period;  // < 0: once
         Ref<Behaviour> target;
         std::string method;
+        const Behaviour* key = nullptr;  // in invokeCounts_
         bool cancelled = false;  // cancelled while its own call runs
     };
     struct SceneRequest {
@@ -171,6 +172,10 @@ private:
     std::multimap<double, InvokeEntry> invokes_;
     std::vector<std::pair<double, InvokeEntry>> runningInvokes_;  // the due batch being called
     uint64_t nextInvokeId_ = 0;
+    // Pending invokes of each target (waiting or being called, not cancelled): a behaviour with
+    // none is torn down without a walk over every invoke.
+    std::unordered_map<const Behaviour*, int> invokeCounts_;
+    void ForgetInvoke(const Behaviour* target);
 
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;
 

@@ -109,7 +109,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -118,7 +118,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -168,7 +168,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
             } else {
                 for (const auto& c : go->components())
                     if (!c->IsDestroyed())
-                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                        if (auto* t = detail::As<T>(c.get())) out.push_back(t);
             }
         }
     return out;
@@ -186,7 +186,7 @@ T* FindObjectOfType(bool includeInactive = false) {
             } else {
                 for (const auto& c : go->components())
                     if (!c->IsDestroyed())
-                        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                        if (auto* t = detail::As<T>(c.get())) return t;
             }
         }
     return nullptr;

@@ -81,6 +81,7 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         YieldInstruction current;
+        bool nextFrame = false;  // the last yield was null
         std::exception_ptr error;
         // A member routine keeps its object's memory alive until the frame is destroyed, so
         // it may touch its fields after the object was destroyed.
@@ -102,20 +103,26 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        std::suspend_always yield_value(YieldInstruction v) { current = std::move(v); return {}; }
-        std::suspend_always yield_value(std::nullptr_t) { current = Value(); return {}; }
-        std::suspend_always yield_value(int v) { current = Value(v); return {}; }
-        std::suspend_always yield_value(float v) { current = Value(v); return {}; }
-        std::suspend_always yield_value(bool v) { current = Value(v); return {}; }
-        std::suspend_always yield_value(Value v) { current = std::move(v); return {}; }
-        std::suspend_always yield_value(WaitForSeconds v) { current = v; return {}; }
-        std::suspend_always yield_value(WaitForSecondsRealtime v) { current = v; return {}; }
-        std::suspend_always yield_value(WaitUntil v) { current = std::move(v); return {}; }
-        std::suspend_always yield_value(WaitWhile v) { current = std::move(v); return {}; }
-        std::suspend_always yield_value(WaitForEndOfFrame v) { current = v; return {}; }
-        std::suspend_always yield_value(WaitForFixedUpdate v) { current = v; return {}; }
-        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> v) { current = std::move(v); return {}; }
-        std::suspend_always yield_value(Coroutine v) { current = std::move(v); return {}; }
+        std::suspend_always yield_value(YieldInstruction v) { nextFrame = false; current = std::move(v); return {}; }
+        // The common "again next frame": a tag the scheduler reads before the instruction, and the
+        // instruction left as it is when it already says so.
+        std::suspend_always yield_value(std::nullptr_t) {
+            if (!nextFrame) current = Value();
+            nextFrame = true;
+            return {};
+        }
+        std::suspend_always yield_value(int v) { nextFrame = false; current = Value(v); return {}; }
+        std::suspend_always yield_value(float v) { nextFrame = false; current = Value(v); return {}; }
+        std::suspend_always yield_value(bool v) { nextFrame = false; current = Value(v); return {}; }
+        std::suspend_always yield_value(Value v) { nextFrame = false; current = std::move(v); return {}; }
+        std::suspend_always yield_value(WaitForSeconds v) { nextFrame = false; current = v; return {}; }
+        std::suspend_always yield_value(WaitForSecondsRealtime v) { nextFrame = false; current = v; return {}; }
+        std::suspend_always yield_value(WaitUntil v) { nextFrame = false; current = std::move(v); return {}; }
+        std::suspend_always yield_value(WaitWhile v) { nextFrame = false; current = std::move(v); return {}; }
+        std::suspend_always yield_value(WaitForEndOfFrame v) { nextFrame = false; current = v; return {}; }
+        std::suspend_always yield_value(WaitForFixedUpdate v) { nextFrame = false; current = v; return {}; }
+        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> v) { nextFrame = false; current = std::move(v); return {}; }
+        std::suspend_always yield_value(Coroutine v) { nextFrame = false; current = std::move(v); return {}; }
         std::suspend_always yield_value(Routine&& nested);
     };
 
@@ -134,6 +141,8 @@ public:
     bool MoveNext();
     const YieldInstruction& Current() const;
     bool IsDone() const noexcept { return !h_ || h_.done(); }
+    // The last yield was null (resume next frame), so Current() is a null Value.
+    bool YieldedNextFrame() const noexcept { return h_ && h_.promise().nextFrame; }
     bool Valid() const noexcept { return static_cast<bool>(h_); }
     // Destroys the frame, running the destructors of its locals.
     void Reset() noexcept {
@@ -146,6 +155,7 @@ private:
 };
 
 inline std::suspend_always Routine::promise_type::yield_value(Routine&& nested) {
+    nextFrame = false;
     current = NestedRoutine{std::make_shared<Routine>(std::move(nested))};
     return {};
 }

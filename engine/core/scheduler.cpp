@@ -255,10 +255,39 @@ void Scheduler::RunRoutinePhase() {
     for (auto& e : batch) {
         if (!e.Valid()) continue;
         if (e.task->frameYielded >= clocks_.frame) { nextFrame_.push_back(std::move(e)); continue; }
-        Advance(e.task);
+        ResumeInPlace(e);
     }
     batch.clear();
     spare_ = std::move(batch);
+}
+
+// Advance for a routine waiting a frame. One that yields null again (nearly all of them) goes
+// back into the queue with its entry moved, not copied, and its instruction not looked at.
+void Scheduler::ResumeInPlace(Entry& e) {
+    RoutineTask& t = *e.task;  // `e` holds the task through the call
+    t.wait = RoutineTask::Wait::None;
+    t.running = true;
+    bool alive = false;
+    try {
+        alive = t.routine.MoveNext();
+    } catch (...) {
+        Debug::LogException(std::current_exception(), t.host);
+        alive = false;
+    }
+    t.running = false;
+    if (!alive || t.stopRequested) {
+        Finish(e.task);
+        return;
+    }
+    if (t.routine.YieldedNextFrame()) {
+        t.wait = RoutineTask::Wait::NextFrame;
+        t.stamp = ++seq_;
+        t.frameYielded = clocks_.frame;
+        e.stamp = t.stamp;
+        nextFrame_.push_back(std::move(e));
+        return;
+    }
+    if (Schedule(e.task)) Advance(e.task);
 }
 
 void Scheduler::RunFixedUpdatePhase() {

@@ -75,6 +75,7 @@ private:
     using TimeQueue = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
 
     void Advance(const TaskPtr& task);
+    void ResumeInPlace(Entry& e);
     // Returns true when the routine may go on at once (it waits on something already ended).
     bool Schedule(const TaskPtr& task);
     void Finish(const TaskPtr& task);

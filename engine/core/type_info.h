@@ -56,6 +56,8 @@ public:
 
     // Field reflection, when the type has a Reflect(visitor) member.
     void (*reflect)(Object&, FieldVisitor&) = nullptr;
+    // The language's own answer to "is this object one of these", which IsA must agree with.
+    bool (*isInstance)(const Object*) = nullptr;
 
     // Defined in component.h, which the .cpp that defines a type includes.
     template <class T>
@@ -133,6 +135,7 @@ private:
 #define ENGINE_OBJECT(Type, Base)                                                   \
 public:                                                                             \
     using Super = Base;                                                             \
+    using ThisType = Type;                                                          \
     static const ::engine::TypeInfo& StaticType();                                  \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }     \
                                                                                     \

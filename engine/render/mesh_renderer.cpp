@@ -41,8 +41,24 @@ struct RendererRegistry {
             },
             RENDERER_BOUNDS_PRIORITY);
     }
+    // In the order of enabling; a disabled renderer leaves an empty slot (found by its stored
+    // index, so that disabling is constant time), squeezed out once they are half the list.
     std::vector<Ref<Renderer>> enabled;
+    size_t holes = 0;
     int providerKey = 0;
+
+    void Compact() {
+        size_t kept = 0;
+        for (Ref<Renderer>& ref : enabled) {
+            Renderer* r = ref.Get();
+            if (!r) continue;
+            r->registrySlot_ = static_cast<int>(kept);
+            if (&enabled[kept] != &ref) enabled[kept] = std::move(ref);
+            kept += 1;
+        }
+        enabled.resize(kept);
+        holes = 0;
+    }
 };
 
 }  // namespace render_detail
@@ -90,12 +106,27 @@ Material* Renderer::drawnMaterial() const {
 }
 
 void Renderer::OnEnable() {
-    if (RendererRegistry* reg = CurrentLocal<RendererRegistry>()) reg->enabled.emplace_back(this);
+    if (RendererRegistry* reg = CurrentLocal<RendererRegistry>()) {
+        registrySlot_ = static_cast<int>(reg->enabled.size());
+        reg->enabled.emplace_back(this);
+    }
 }
 
 void Renderer::OnDisable() {
-    if (RendererRegistry* reg = FindCurrentLocal<RendererRegistry>())
-        std::erase_if(reg->enabled, [this](const Ref<Renderer>& r) { return r.SameObject(this) || !r; });
+    RendererRegistry* reg = FindCurrentLocal<RendererRegistry>();
+    if (!reg) return;
+    const size_t slot = static_cast<size_t>(registrySlot_);
+    registrySlot_ = -1;
+    if (slot < reg->enabled.size() && reg->enabled[slot].SameObject(this)) {
+        reg->enabled[slot] = Ref<Renderer>();
+        reg->holes += 1;
+    } else {
+        // Enabled under another engine: look for it.
+        std::erase_if(reg->enabled, [this](const Ref<Renderer>& r) { return r.SameObject(this); });
+        reg->Compact();
+    }
+    constexpr size_t MIN_HOLES = 64;
+    if (reg->holes >= MIN_HOLES && reg->holes * 2 >= reg->enabled.size()) reg->Compact();
 }
 
 std::vector<Renderer*> Renderer::allRenderers() {

@@ -12,6 +12,9 @@
 namespace engine {
 
 class Mesh;
+namespace render_detail {
+struct RendererRegistry;
+}
 
 class Renderer : public Behaviour {
     ENGINE_OBJECT(Renderer, Behaviour)
@@ -57,8 +60,10 @@ public:
     static void SetLastDrawnFrame(int frame) noexcept { lastDrawnFrame_ = frame; }
 
 private:
+    friend struct render_detail::RendererRegistry;
     ObjectPtr<Material> instance_;
     int visibleFrame_ = -1;
+    int registrySlot_ = -1;  // in the engine's list of enabled renderers
     static inline int lastDrawnFrame_ = -2;
 };
 

@@ -36,7 +36,13 @@ struct Candidate {
 
 }  // namespace
 
-Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::canvas() const {
+    Canvas* c = canvas_.Get();
+    if (c && !c->IsDestroyed()) return c;
+    c = GetComponent<Canvas>();
+    canvas_ = Ref<Canvas>(c);
+    return c;
+}
 
 Camera* GraphicRaycaster::eventCamera() const {
     Canvas* c = canvas();

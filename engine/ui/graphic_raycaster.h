@@ -36,6 +36,11 @@ public:
     bool isUI() const override { return true; }
 
     Canvas* canvas() const;
+
+private:
+    // The canvas found last: components never move to another object, so it stays the answer
+    // while it lives (no canvas found is looked for again).
+    mutable Ref<Canvas> canvas_;
 };
 
 }  // namespace engine

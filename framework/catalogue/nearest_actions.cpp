@@ -2,6 +2,7 @@
 #include "framework/catalogue/nearest_actions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -45,13 +46,18 @@ bool IActionNearest::InstantExecute(engine::GameObject* invoker, const ActionArr
     const engine::Vector3 centre = from->position();
     engine::GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
+    float bestSquared = bestDistance;
     for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius, FilterLayerMask())) {
         engine::GameObject* go = collider ? collider->gameObject() : nullptr;
         if (!go || !FilterCondition(go)) continue;
-        const float distance = engine::Vector3::Distance(centre, go->transform()->position());
+        // The root only for a candidate that may be nearer; roots decide ties, the first wins.
+        const float squared = (centre - go->transform()->position()).sqrMagnitude();
+        if (!(squared < bestSquared)) continue;
+        const float distance = std::sqrt(squared);
         if (distance < bestDistance) {
             best = go;
             bestDistance = distance;
+            bestSquared = squared;
         }
     }
     storeInVariable.Set(engine::Value(best), invoker);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/format.h"
 #include "framework/saves/save_load_manager.h"
@@ -17,11 +18,28 @@ DatabaseLocalization* LocalizationManager::Database() {
 
 void LocalizationManager::OnCreate() {
     currentLanguage = Database()->GetMainLanguage();
+    TakeChosenLanguage();
     if (registered_) return;
     if (auto* saves = Orvane::Core::SaveLoadManager::Instance()) {
         registered_ = true;
         saves->Initialize(this, Orvane::Core::SaveLoadManager::Normal, false);
     }
+}
+
+void LocalizationManager::TakeChosenLanguage() {
+    if (!engine::PlayerPrefs::HasKey(PREFERENCE_KEY)) return;
+    const int stored = engine::PlayerPrefs::GetInt(PREFERENCE_KEY, -1);
+    std::optional<Language> language = engine::LanguageFromNumber(stored);
+    if (!language || *language == Language::Unknown || !Database()->HasLanguage(*language)) {
+        // A language this version does not ship: the game's own stays.
+        engine::Debug::LogWarning(engine::Format("The kept language {0} is not offered; keeping {1}", stored,
+                                                 engine::LanguageName(currentLanguage)),
+                                  this);
+        return;
+    }
+    if (*language == currentLanguage) return;
+    currentLanguage = *language;
+    engine::Debug::Log("language: " + engine::LanguageName(currentLanguage) + ", as chosen in an earlier run");
 }
 
 void LocalizationManager::OnDestroy() {

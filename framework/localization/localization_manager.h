@@ -1,5 +1,6 @@
-// The localization service: knows the current language, switches it, tells its listeners, and
-// keeps the chosen language with the game save under "localization".
+// The localization service: knows the current language, switches it, tells its listeners,
+// starts in the device's chosen language, and keeps the language with the game save under
+// "localization".
 #pragma once
 
 #include <memory>
@@ -22,6 +23,9 @@ public:
 
     static constexpr const char* UNIQUE_NAME = "localization";
     static constexpr const char* MSG_NOT_AVAILABLE = "Language {0} not available";
+    // The device's chosen language (a language number) in the preference store, taken at
+    // creation: every run starts in it, whichever scene it starts in.
+    static constexpr const char* PREFERENCE_KEY = "settings:language";
 
     // The save record: {"language":10}. -1 (a record without the member) keeps the current
     // language on load.
@@ -60,6 +64,7 @@ public:
 
 private:
     DatabaseLocalization* Database();
+    void TakeChosenLanguage();
     bool registered_ = false;
     std::optional<Language> languageBeforeReset_;
 };

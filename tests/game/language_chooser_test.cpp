@@ -1,5 +1,5 @@
-// The start screen's language chooser: the kept language comes back, an unusable one is
-// refused, every change is kept, and the current language's button is highlighted.
+// The start screen's language chooser: the kept language comes back, every change is kept, and
+// the current language's button is highlighted.
 #include <gtest/gtest.h>
 
 #include "engine/assets/player_prefs.h"
@@ -57,15 +57,13 @@ TEST_F(LanguageChooserTest, TheKeptLanguageComesBackAndEveryChangeIsKept) {
     EXPECT_EQ(chooser->options[1].background->color, chooser->normalColor);
 }
 
-TEST_F(LanguageChooserTest, AnUnusableKeptLanguageKeepsTheGamesOwn) {
-    for (int stored : {99, static_cast<int>(Language::Japanese)}) {
-        log.Clear();
-        Manager()->ChangeLanguage(Language::English);
-        engine::PlayerPrefs::SetInt(LanguageChooser::PREFERENCE_KEY, stored);
-        engine::Object::DestroyImmediate(MakeChooser()->gameObject());
-        EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::English) << stored;
-        EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is not offered; keeping English")) << stored;
-    }
+TEST_F(LanguageChooserTest, WithNothingKeptTheMainLanguageIsHighlightedAndAChangeIsKept) {
+    LanguageChooser* chooser = MakeChooser();
+    EXPECT_EQ(chooser->options[0].background->color, chooser->selectedColor);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(LanguageChooser::PREFERENCE_KEY)) << "nothing chosen yet";
+    Manager()->ChangeLanguage(Language::German);
+    EXPECT_EQ(chooser->options[1].background->color, chooser->selectedColor);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(LanguageChooser::PREFERENCE_KEY), static_cast<int>(Language::German));
 }
 
 }  // namespace

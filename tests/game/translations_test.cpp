@@ -30,12 +30,15 @@ Json Read(const fs::path& file) {
     return Json::parse(text.str());
 }
 
-// Texts that read the same in every language: the game's name and each language's own name.
-const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", "Français", "Español", "Deutsch", "Português"};
+// Texts that read the same in every language: the game's name, each language's own name, and the
+// money a kill pays ("+10").
+const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", "Français", "Español", "Deutsch", "Português", "+{0}"};
 
-// Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German.
+// Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German,
+// "Pause" in French and German.
 const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {
-    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese}, {202, engine::SystemLanguage::German}};
+    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese}, {202, engine::SystemLanguage::German},
+    {212, engine::SystemLanguage::French}, {212, engine::SystemLanguage::German}};
 
 struct Shown {
     std::string where;
@@ -43,6 +46,24 @@ struct Shown {
     int key;
     bool isFormat;
 };
+
+// The texts of the message actions anywhere inside a component (floating "+N", "Not enough money").
+void CollectMessages(const Json& node, const std::string& where, std::vector<Shown>& localized) {
+    if (node.is_array()) {
+        for (const Json& item : node) CollectMessages(item, where, localized);
+        return;
+    }
+    if (!node.is_object()) return;
+    const auto typeField = node.find("type");
+    const std::string type = typeField != node.end() && typeField->is_string() ? typeField->get<std::string>() : "";
+    if (type.find("ActionFloatingMessage") != std::string::npos || type.find("ActionSimpleMessageShow") != std::string::npos ||
+        type == "ActionFloatingText") {
+        const Json s = node.value("message", Json::object());
+        const std::string content = s.value("content", "");
+        localized.push_back({where + " " + type, content, s.value("translationID", 0), content.find("{0}") != std::string::npos});
+    }
+    for (const auto& [_, value] : node.items()) CollectMessages(value, where, localized);
+}
 
 // Every localized text of the scene files and game templates, and every plain text among them.
 void Collect(const fs::path& file, std::vector<Shown>& localized, std::vector<std::string>& plain) {
@@ -60,6 +81,7 @@ void Collect(const fs::path& file, std::vector<Shown>& localized, std::vector<st
             } else if (type == "Text" || type == "TextVariable") {
                 plain.push_back(where + ": " + component.value("text", component.value("format", "")));
             }
+            CollectMessages(component, where, localized);
         }
     }
 }
@@ -83,9 +105,16 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
 
     std::vector<Shown> localized;
     std::vector<std::string> plain;
-    for (const char* folder : {"scenes", "templates/game"})
+    for (const char* folder : {"scenes", "templates/game", "Resources/Orvane/Inventory"})
         for (const auto& entry : fs::directory_iterator(Assets() / folder))
-            if (entry.path().extension() == ".json") Collect(entry.path(), localized, plain);
+            if (entry.path().string().ends_with(".prefab.json") || entry.path().string().ends_with(".scene.json"))
+                Collect(entry.path(), localized, plain);
+    // The item names, shown by the inventory windows.
+    for (const auto& entry : fs::directory_iterator(Assets() / "inventory/items")) {
+        const Json item = Read(entry.path());
+        const Json& s = item["itemName"];
+        localized.push_back({entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
+    }
     ASSERT_GE(localized.size(), 40u) << "the start screen, both levels' HUDs and panels";
 
     std::set<int> used;
@@ -113,9 +142,10 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
             }
         }
     }
-    // Plain texts are only numbers the game writes itself (the wave countdown).
+    // Plain texts are only numbers the game writes itself (the wave countdown) and the slash
+    // between a stock and its maximum.
     for (const std::string& text : plain)
-        EXPECT_EQ(text.find_first_not_of("0123456789.:", text.rfind(": ") + 2), std::string::npos) << text << " is not localized";
+        EXPECT_EQ(text.find_first_not_of("0123456789.:/", text.rfind(": ") + 2), std::string::npos) << text << " is not localized";
     for (const auto& [key, _] : texts) EXPECT_TRUE(used.count(key)) << "key " << key << " is used by no text";
 }
 

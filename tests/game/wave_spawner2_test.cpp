@@ -165,7 +165,7 @@ TEST_F(GameTest, EachSpawnedEnemyIsCountedDownOnceWhateverWayItGoes) {
     EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0);
 }
 
-TEST_F(GameTest, OneWaveShowsTheWinPanelRightAfterItsLastSpawnAndPause) {
+TEST_F(GameTest, TheWinPanelWaitsUntilTheLastWaveIsOffTheRoad) {
     GameObject* zombie = Template("Zombie");
     Level l = MakeLevel({Wave().Group(0, zombie, 2, 2)});
     l.spawner->countdown = 0;
@@ -178,7 +178,17 @@ TEST_F(GameTest, OneWaveShowsTheWinPanelRightAfterItsLastSpawnAndPause) {
     Step(24);
     EXPECT_FALSE(l.win->activeSelf());
     EXPECT_TRUE(l.spawner->enabled());
-    Step();  // t = 1.02: the last pause is over
+    Step();  // t = 1.02: the last pause is over, but two enemies still walk
+    EXPECT_EQ(l.spawner->WaveIndex, 1);
+    EXPECT_FALSE(l.win->activeSelf());
+    EXPECT_TRUE(l.spawner->enabled());
+    std::vector<GameObject*> left = Copies("Zombie");
+    ASSERT_EQ(left.size(), 2u);
+    Object::Destroy(left[0]);
+    Step(5);
+    EXPECT_FALSE(l.win->activeSelf()) << "one is still on the road";
+    Object::Destroy(left[1]);
+    Step(2);
     EXPECT_TRUE(l.win->activeSelf());
     EXPECT_FALSE(l.spawner->enabled());
     EXPECT_EQ(l.spawner->WaveIndex, 1);

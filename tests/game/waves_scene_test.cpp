@@ -44,8 +44,8 @@ TEST_F(GameTest, WalkersAndSeekersReachTheBusWaveAfterWave) {
     for (float d : arrivals) EXPECT_LT(d, 2.5f);
     const std::vector<std::string> expected = {
         "AiEnemy spawned", "AiEnemy spawned", "AiEnemy reached the bus", "AiEnemy reached the bus",
-        "AINME2 spawned",  "AINME2 spawned",  "win panel shown",         "AINME2 reached the bus",
-        "AINME2 reached the bus"};
+        "AINME2 spawned",  "AINME2 spawned",  "AINME2 reached the bus",  "AINME2 reached the bus",
+        "win panel shown"};  // the level is won once its last wave is off the road
     EXPECT_EQ(log.Messages(LogType::Info), expected);
     EXPECT_EQ(log.Count(LogType::Warning) + log.Count(LogType::Error), 0);
     EXPECT_EQ(WaveSpawner2::EnemiesAlive, 0);

@@ -66,6 +66,8 @@ saved_money=$(global_saved Money)
 saved_kills=$(global_saved Total-Kill)
 [ -n "$saved_money" ] && [ -n "$saved_kills" ] || fail "gamedata:01:variables:global holds no Money or Total-Kill"
 [ "${saved_kills%.*}" -gt 0 ] || fail "the saved Total-Kill is $saved_kills"
+# The win waits for the last wave to be off the road, so its save holds every kill of the game.
+[ "${saved_kills%.*}" = "$prev_kills" ] || fail "the win saved $saved_kills kills; the last wave ended with $prev_kills"
 [ "$(global_saved Unlock-Map2)" = 1.0 ] || fail "the win did not unlock map 2 in the profile"
 
 # The cloud holds the same progress, and the mark that a game was saved.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start screen's language chooser across runs of the program: a tap on Deutsch is kept in
-# the data folder, and the next run in that folder starts in German; choosing English again
-# is kept too.
+# the data folder, and the next run in that folder starts in German, also a game started
+# straight in Level 1; choosing English again is kept too.
 set -u
 bin=$1
 data=$(mktemp -d)
@@ -24,9 +24,15 @@ run run2-again
 grep -q '^\[0 0.000\] \[info\] language: German, as chosen in an earlier run$' "$data/run2-again.txt" \
     || fail "the second run did not start in German"
 
+"$bin" play --scene Level1 --headless --seconds 0.5 --data-dir "$data/device" --cloud-dir "$data/cloud" \
+    > "$data/run2-level1.txt" 2>&1 || fail "run2-level1: the game exited with $?"
+grep -q '\[\(error\|warning\)\]' "$data/run2-level1.txt" && fail "run2-level1 logged warnings or errors"
+grep -q '^\[info\] language: German, as chosen in an earlier run$' "$data/run2-level1.txt" \
+    || fail "a game started in Level 1 did not start in German"
+
 sed 's/"click": \[1632, 450\], "comment": "Deutsch"/"click": [1632, 690], "comment": "English"/' tests/level/start_german.input.json > "$data/english.json"
 run run3-english --input "$data/english.json"
 [ "$(kept)" = 10 ] || fail "the choice of English (10) was not kept: '$(kept)'"
 run run4-english
 grep -q 'as chosen in an earlier run' "$data/run4-english.txt" && fail "English is the game's own language: nothing to change"
-echo "ok: German kept across runs, then English"
+echo "ok: German kept across runs and in a game started in Level 1, then English"

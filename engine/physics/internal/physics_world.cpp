@@ -119,6 +119,10 @@ bool StaysInWorld(const Collider* c) {
 struct PairFilter : btOverlapFilterCallback {
     explicit PairFilter(const PhysicsWorld* w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // Layers that ignore each other are refused on the proxies' bits alone (a group of 0,
+        // a layer outside 0..31, collides with everything and is left to ShouldPair).
+        int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+        if (g0 && g1 && (!(g0 & p1->m_collisionFilterMask) || !(g1 & p0->m_collisionFilterMask))) return false;
         return world->ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
     }
@@ -276,7 +280,19 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) cons
 }
 
 void PhysicsWorld::RefreshProxy(btCollisionObject* obj) {
-    if (obj && obj->getBroadphaseHandle()) world_->refreshBroadphaseProxy(obj);
+    if (!obj || !obj->getBroadphaseHandle()) return;
+    // Bullet keeps the handle's bits across the refresh.
+    LayerBits bits = BitsOf(obj);
+    obj->getBroadphaseHandle()->m_collisionFilterGroup = bits.group;
+    obj->getBroadphaseHandle()->m_collisionFilterMask = bits.mask;
+    world_->refreshBroadphaseProxy(obj);
+}
+
+PhysicsWorld::LayerBits PhysicsWorld::BitsOf(const btCollisionObject* obj) const {
+    int layer = obj->getUserIndex() == KIND_BODY ? static_cast<const BodyState*>(obj->getUserPointer())->layer
+                                                 : static_cast<const ColliderState*>(obj->getUserPointer())->layer;
+    if (layer < 0 || layer > 31) return {0, -1};
+    return {static_cast<int>(1u << layer), static_cast<int>(settings_.collides[layer])};
 }
 
 void PhysicsWorld::RefreshAllProxies() {
@@ -553,7 +569,8 @@ void PhysicsWorld::InsertCollider(ColliderState& s) {
         btTransform bodyPose = ToBt(body->pos, body->rot);
         s.localInBody = bodyPose.inverse() * ToBt(s.pos, s.rot) * s.shapeOffset;
         s.object->setWorldTransform(body->body->getWorldTransform() * s.localInBody);
-        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+        LayerBits bits = BitsOf(s.object.get());
+        world_->addCollisionObject(s.object.get(), bits.group, bits.mask);
         s.object->forceActivationState(body->body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
         body->triggers.push_back(&s);
         return;
@@ -561,11 +578,13 @@ void PhysicsWorld::InsertCollider(ColliderState& s) {
     if (s.kind == KIND_CONTROLLER) {
         Vector3 centerWorld = s.pos + Vector3::Scale(s.center, s.scale);
         s.object->setWorldTransform(ToBt(centerWorld, Quaternion::identity));
-        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::CharacterFilter, btBroadphaseProxy::AllFilter);
+        LayerBits bits = BitsOf(s.object.get());
+        world_->addCollisionObject(s.object.get(), bits.group, bits.mask);
         s.object->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         s.object->setWorldTransform(ToBt(s.pos, s.rot) * s.shapeOffset);
-        world_->addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+        LayerBits bits = BitsOf(s.object.get());
+        world_->addCollisionObject(s.object.get(), bits.group, bits.mask);
         // Awake for one step so that it meets sleeping bodies it was put on; then asleep, so
         // that thousands of static colliders cost nothing per step.
         s.object->forceActivationState(ACTIVE_TAG);
@@ -687,7 +706,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     bodyOrderDirty_ = true;
     b.mass = -1;  // forces the first application of every field
     ApplyBodyFields(b);
-    world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    LayerBits bits = BitsOf(b.body.get());
+    world_->addRigidBody(b.body.get(), bits.group, bits.mask);
 
     // Colliders below the body now belong to it (unless a nearer body owns them).
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {

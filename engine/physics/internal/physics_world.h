@@ -294,6 +294,12 @@ private:
     BodyState* FindBodyFor(Collider* c) const;
     void RebuildCompound(BodyState& b);
     void UpdateMass(BodyState& b);
+    // A Bullet object's broadphase group and mask: its layer's bit and the layers it collides with.
+    struct LayerBits {
+        int group;
+        int mask;
+    };
+    LayerBits BitsOf(const btCollisionObject* obj) const;
     void RefreshProxy(btCollisionObject* obj);
     void RefreshAllProxies();
     void SyncBody(BodyState& b, bool fields, bool step);

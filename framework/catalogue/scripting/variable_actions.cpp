@@ -103,9 +103,33 @@ bool ActionVariableMath::InstantExecute(engine::GameObject* target, const Orvane
     const float n0 = NumberOf(result.Get(target));
     const float n1 = NumberOf(variable1.Get(target));
     const float n2 = NumberOf(variable2.Get(target));
-    const float value = Orvane::Core::ExpressionEvaluator::Evaluate(Substitute(expression, n0, n1, n2));
-    result.Set(engine::Value(value), target);
+    result.Set(engine::Value(Evaluate(n0, n1, n2)), target);
     return true;
+}
+
+namespace {
+
+// NaN and subnormals, whose text is a quotient or may read back otherwise.
+inline bool ReadsBackOtherwise(float value) {
+    return std::isnan(value) || (value != 0 && std::fabs(value) < std::numeric_limits<float>::min());
+}
+
+}  // namespace
+
+float ActionVariableMath::SlotValue(float value) {
+    return ReadsBackOtherwise(value) ? Orvane::Core::ExpressionEvaluator::Evaluate(NumberText(value)) : value;
+}
+
+float ActionVariableMath::Evaluate(float n0, float n1, float n2) {
+    if (!compiled_ || compiledText_ != expression) {
+        program_ = Orvane::Core::Math::FormulaProgram::Cached(expression);
+        compiledText_ = expression;
+        compiled_ = true;
+    }
+    if (!program_) return Orvane::Core::ExpressionEvaluator::Evaluate(Substitute(expression, n0, n1, n2));
+    const float slots[] = {ReadsBackOtherwise(n0) ? SlotValue(n0) : n0, ReadsBackOtherwise(n1) ? SlotValue(n1) : n1,
+                           ReadsBackOtherwise(n2) ? SlotValue(n2) : n2};
+    return program_->Run(slots);
 }
 
 // ---- random ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/iaction.h"
+#include "framework/core/math/formula_program.h"
 #include "framework/variables/variable_property.h"
 
 namespace Orvane::Variables {
@@ -87,6 +88,17 @@ public:
     static std::string Substitute(std::string_view expression, float n0, float n1, float n2);
     // One number as the evaluator's text.
     static std::string NumberText(float value);
+    // The value the evaluator reads back from NumberText(value): the number itself, except for
+    // the forms whose text is a quotient (NaN) or may read back otherwise (subnormals).
+    static float SlotValue(float value);
+    // The result for these numbers: the compiled formula when the text compiles, else the text
+    // with the numbers written in, evaluated (the reference, and the source of every error).
+    float Evaluate(float n0, float n1, float n2);
+
+private:
+    std::string compiledText_;
+    bool compiled_ = false;
+    std::shared_ptr<const Orvane::Core::Math::FormulaProgram> program_;
 };
 
 class ActionVariableRandom : public Orvane::Core::IAction {

@@ -291,6 +291,40 @@ TEST_F(MessagesTest, RepeatingInvokeCanCancelItselfFromItsOwnCall) {
     EXPECT_FALSE(timer->IsInvoking("Tick"));
 }
 
+// The engine counts each behaviour's pending calls to skip cancels of behaviours with none: calls
+// that ran, were cancelled or cancelled themselves leave the later ones findable.
+TEST_F(MessagesTest, CallsThatRanOrWereCancelledLeaveLaterCallsCancellable) {
+    Timer* timer = GameObject::Create("timer")->AddComponent<Timer>();
+    timer->Invoke("Tick", 0);
+    engine.Step(0.02);
+    EXPECT_EQ(timer->ticks, std::vector<int>{1});
+    EXPECT_FALSE(timer->IsInvoking());
+    timer->Invoke("Tick", 0.1f);
+    timer->Invoke("Tock", 0.1f);
+    EXPECT_TRUE(timer->IsInvoking("Tick"));
+    timer->CancelInvoke("Tick");
+    timer->CancelInvoke("Tick");  // none left of that name
+    EXPECT_FALSE(timer->IsInvoking("Tick"));
+    EXPECT_TRUE(timer->IsInvoking("Tock"));
+    timer->CancelInvoke();
+    EXPECT_FALSE(timer->IsInvoking());
+
+    timer->stopAfter = 3;
+    timer->InvokeRepeating("Tick", 0, 0.02f);
+    for (int f = 0; f < 5; ++f) engine.Step(0.02);
+    EXPECT_EQ(timer->ticks.size(), 3u);
+    EXPECT_FALSE(timer->IsInvoking());
+    timer->stopAfter = 0;
+    timer->InvokeRepeating("Tick", 0, 0.02f);
+    for (int f = 0; f < 3; ++f) engine.Step(0.02);
+    EXPECT_EQ(timer->ticks.size(), 6u);
+    EXPECT_TRUE(timer->IsInvoking("Tick"));
+    timer->CancelInvoke("Tick");
+    for (int f = 0; f < 3; ++f) engine.Step(0.02);
+    EXPECT_EQ(timer->ticks.size(), 6u);
+    EXPECT_TRUE(timer->tocks.empty());
+}
+
 TEST_F(MessagesTest, InvokeOfAnUnknownNameOrWithoutARateIsAnError) {
     Timer* timer = GameObject::Create("timer")->AddComponent<Timer>();
     LogCapture capture;

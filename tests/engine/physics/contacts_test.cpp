@@ -265,5 +265,37 @@ TEST_F(PhysicsTest, IgnoredLayersDoNotCollide) {
     EXPECT_LT(a->transform()->position().y, -2.0f);
 }
 
+// Layers are matched in the broadphase: a layer change, a matrix change back and forth and a
+// layer outside 0..31 (which collides with everything) all take effect on objects already in
+// the world.
+TEST_F(PhysicsTest, LayerChangesReachObjectsAlreadyInTheWorld) {
+    Floor();
+    auto* moved = Ball("Moved", {0, 1, 0}, 0.5f);
+    auto* restored = Ball("Restored", {3, 1, 0}, 0.5f);
+    auto* outside = Ball("Outside", {6, 1, 0}, 0.5f);
+    restored->layer = 9;
+    outside->layer = 40;
+    Physics::IgnoreLayerCollision(0, 8);
+    Physics::IgnoreLayerCollision(0, 9);
+    Physics::IgnoreLayerCollision(0, 40);  // refused: not a layer
+    Steps(1);
+    moved->layer = 8;      // now ignores the floor
+    Physics::IgnoreLayerCollision(0, 9, false);  // collides again
+    Steps(60);
+    EXPECT_LT(moved->transform()->position().y, -2.0f);
+    EXPECT_NEAR(restored->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(outside->transform()->position().y, 0.5f, 0.05f);
+
+    // A floor on a layer that collides with nothing still holds up a layer outside the range.
+    Box("Island", {40, -0.5f, 40}, {4, 1, 4}, 10);
+    for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(10, l);
+    auto* far = Ball("Far", {40, 1, 40}, 0.5f);
+    far->layer = 41;
+    auto* near = Ball("Near", {41.5f, 1, 40}, 0.5f);
+    Steps(60);
+    EXPECT_NEAR(far->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_LT(near->transform()->position().y, -2.0f);
+}
+
 }  // namespace
 }  // namespace physics_tests

@@ -243,5 +243,78 @@ TEST_F(LanguageSaveTest, AnEmptyOrUnusableRecordKeepsTheCurrentLanguage) {
     EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::English);
 }
 
+
+// The device's chosen language, kept in the preference store, is where every run starts,
+// whichever scene made the manager; a loaded profile's language still wins over it.
+class ChosenLanguageTest : public LocalizationTest {
+protected:
+    // A manager made afresh over the shipped table, as at the start of a run: the save
+    // manager goes too, or it would hand the old manager's language back to the new one.
+    Orvane::Localization::LocalizationManager* Fresh() {
+        if (auto* old = Orvane::Localization::LocalizationManager::Existing())
+            engine::Object::DestroyImmediate(old->gameObject());
+        if (auto* saves = Orvane::Core::SaveLoadManager::Existing())
+            engine::Object::DestroyImmediate(saves->gameObject());
+        Orvane::Core::SaveLoadManager::ResetStaticState();
+        return Manager();
+    }
+    static constexpr const char* KEY = Orvane::Localization::LocalizationManager::PREFERENCE_KEY;
+};
+
+TEST_F(ChosenLanguageTest, AManagerStartsInTheKeptLanguageWhenTheGameOffersIt) {
+    const struct {
+        int kept;  // -1: nothing kept
+        Language expected;
+        const char* logged;
+        engine::LogType kind;
+    } cases[] = {
+        {-1, Language::English, nullptr, engine::LogType::Info},
+        {static_cast<int>(Language::German), Language::German, "language: German, as chosen in an earlier run",
+         engine::LogType::Info},
+        {static_cast<int>(Language::Portuguese), Language::Portuguese, "as chosen in an earlier run",
+         engine::LogType::Info},
+        {99, Language::English, "The kept language 99 is not offered; keeping English", engine::LogType::Warning},
+        {static_cast<int>(Language::Japanese), Language::English, "The kept language 22 is not offered",
+         engine::LogType::Warning},
+        {static_cast<int>(Language::Unknown), Language::English, "is not offered", engine::LogType::Warning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        if (c.kept == -1) engine::PlayerPrefs::DeleteKey(KEY);
+        else engine::PlayerPrefs::SetInt(KEY, c.kept);
+        log.Clear();
+        EXPECT_EQ(Fresh()->GetCurrentLanguage(), c.expected);
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.kind, c.logged));
+        } else {
+            EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+        }
+    }
+    // Texts asked for first make the manager themselves, and read the kept language.
+    engine::PlayerPrefs::SetInt(KEY, static_cast<int>(Language::German));
+    Fresh();
+    engine::Object::DestroyImmediate(Manager()->gameObject());
+    engine::Object::DestroyImmediate(Orvane::Core::SaveLoadManager::Existing()->gameObject());
+    ASSERT_EQ(Orvane::Localization::LocalizationManager::Existing(), nullptr);
+    EXPECT_EQ(Key(106, "Language").GetText(), "Sprache");
+    EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::German);
+}
+
+TEST_F(ChosenLanguageTest, ALoadedProfilesLanguageStillWins) {
+    Orvane::Core::DatabaseGeneral::Load()->saveScenes = false;
+    engine::PlayerPrefs::SetInt(KEY, static_cast<int>(Language::German));
+    ASSERT_EQ(Fresh()->GetCurrentLanguage(), Language::German);
+    auto* saves = Orvane::Core::SaveLoadManager::Instance();
+    engine::PlayerPrefs::SetString("gamedata:00:localization", R"({"language":14})");
+    saves->Load(0);
+    EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::French);
+    // A record that names no language keeps the one of before the load.
+    Fresh();
+    engine::PlayerPrefs::SetString("gamedata:00:localization", "{}");
+    saves->Load(0);
+    EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::German);
+    Orvane::Core::DatabaseGeneral::Load()->saveScenes = true;
+}
+
 }  // namespace
 }  // namespace localization_test

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "framework/audio/audio_manager.h"
 #include "framework/core/actions.h"
 #include "framework/core/hooks.h"
 #include "framework/core/iactions_list.h"
@@ -20,7 +22,6 @@
 #include "framework/messages/look_at_constraint.h"
 #include "framework/messages/message_actions.h"
 #include "framework/messages/message_animator.h"
-#include "framework/messages/message_voice.h"
 #include "framework/messages/simple_message_manager.h"
 #include "tests/framework/localization/localization_fixture.h"
 
@@ -150,18 +151,72 @@ TEST_F(MessagesTest, StopEndsTheWaitAndALaterRunWaitsAgain) {
     EXPECT_NEAR(StepUntil([&] { return finished; }) * 0.02, 2.0, 0.05);
 }
 
-TEST_F(MessagesTest, TheVoiceSpeaksWhileTheMessageIsUp) {
+// The voice is heard in the null back end's mix, on the audio manager's voice ring, scaled by
+// the voice volume, and silent again once its message ends.
+class MessageVoiceTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        Orvane::Core::AudioManager::GLOBAL_VOLUMES = {1, 1, 1, 0.5f};
+        capture.StartCapture(RATE, 1);
+        engine::AudioSystem::SetBackend(&capture);
+    }
+    void TearDown() override {
+        engine::AudioSystem::SetBackend(nullptr);
+        Orvane::Core::AudioManager::GLOBAL_VOLUMES = {1, 1, 1, 1};
+    }
+    // Three seconds of a constant level, so that the mix reads as that level.
+    engine::ObjectPtr<engine::AudioClip> Voice() {
+        auto clip = engine::AudioClip::Create("voice", 3 * RATE, 1, RATE);
+        clip->SetData(std::vector<float>(3 * RATE, 0.6f), 0);
+        return clip;
+    }
+    float Heard() {
+        auto b = capture.lastBuffer();
+        return b.empty() ? -1.0f : b.back();
+    }
+    static Orvane::Core::AudioBuffer& VoiceSlot() { return Orvane::Core::AudioManager::Existing()->voiceSources.at(1); }
+
+    static constexpr int RATE = 8000;
+    engine::NullAudioBackend capture;
+};
+
+TEST_F(MessageVoiceTest, ThePanelMessagesVoiceSpeaksOnTheVoiceRingWhileTheMessageIsUp) {
     engine::GameObject* host = engine::GameObject::Create("Host");
     ActionSimpleMessageShow* message = Simple(host, "Hello", 0.5f);
-    engine::ObjectPtr<engine::AudioClip> clip = engine::AudioClip::Create("voice", 44100 * 3, 1, 44100);
+    auto clip = Voice();
     message->audioClip = clip.get();
     bool finished = false;
     List("List", {message}, &finished)->Execute();
-    engine::AudioSource* source = MessageVoice::Existing()->Source();
-    EXPECT_EQ(source->clip.Get(), clip.get());
-    EXPECT_TRUE(source->isPlaying());
+    ASSERT_NE(Orvane::Core::AudioManager::Existing(), nullptr) << "the voice asked for the audio manager";
+    EXPECT_EQ(VoiceSlot().GetAudioClip(), clip.get());
+    StepUntil([] { return false; }, 5);
+    EXPECT_NEAR(Heard(), 0.6f * 0.5f, 1e-3) << "the clip's level times the voice volume";
     StepUntil([&] { return finished; });
-    EXPECT_FALSE(source->isPlaying()) << "stopped with the message, before the clip's end";
+    StepUntil([] { return false; }, 2);
+    EXPECT_FALSE(VoiceSlot().audio->isPlaying()) << "stopped with the message, before the clip's end";
+    EXPECT_NEAR(Heard(), 0.0f, 1e-4);
+}
+
+TEST_F(MessageVoiceTest, AFloatingMessagesVoiceSpeaksUntilItsActionIsStopped) {
+    engine::GameObject* walker = engine::GameObject::Create("Walker");
+    auto* message = walker->AddComponent<ActionFloatingMessage>();
+    message->message = LocString("Brains...");
+    message->time = 2.0f;
+    message->target.gameObject = walker;
+    auto clip = Voice();
+    message->audioClip = clip.get();
+    bool finished = false;
+    List("List", {message}, &finished)->Execute();
+    StepUntil([] { return false; }, 5);
+    ASSERT_NE(Orvane::Core::AudioManager::Existing(), nullptr);
+    EXPECT_EQ(VoiceSlot().GetAudioClip(), clip.get());
+    EXPECT_NEAR(Heard(), 0.6f * 0.5f, 1e-3);
+    message->Stop();
+    EXPECT_LE(StepUntil([&] { return finished; }), 2);
+    StepUntil([] { return false; }, 2);
+    EXPECT_FALSE(VoiceSlot().audio->isPlaying());
+    EXPECT_NEAR(Heard(), 0.0f, 1e-4) << "stopped at once, not faded";
 }
 
 // ---- floating messages ------------------------------------------------------------------

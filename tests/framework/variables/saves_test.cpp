@@ -224,18 +224,18 @@ TEST(GameVariablesDatabase, DefinesEveryProgressValueAsANumber) {
     DatabaseVariables* database = DatabaseVariables::Load();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
-    // The level's running state (bus health, wave number) starts afresh with every level; every other
-    // global is progress and goes into the save: the 168 values the cloud mirrors and the level's prices,
-    // reward and bus health at full repair.
-    const std::set<std::string> perLevel = {"Bus-Life", "Wave"};
+    // The level's running state (bus health, wave number, the game speed chosen) starts afresh with
+    // every level; every other global is progress and goes into the save: the 168 values the cloud
+    // mirrors and the level's prices, reward and bus health at full repair.
+    const std::set<std::string> perLevel = {"Bus-Life", "Wave", "GameSpeed"};
     std::map<std::string, float> globals;
     for (const SOVariable& reference : database->GetGlobalVariables()->references) {
         EXPECT_EQ(reference.variable.dataType(), DataType::Number) << reference.variable.name;
         EXPECT_EQ(reference.variable.save, !perLevel.count(reference.variable.name)) << reference.variable.name;
         EXPECT_TRUE(globals.emplace(reference.variable.name, reference.variable.varNum.value).second) << reference.variable.name;
     }
-    EXPECT_EQ(globals.size(), 168u + 6u);
-    for (const char* level : {"Bus-Life", "Wave", "Bus-LifeMax", "Price-Cannon", "Price-Gun", "Reward-Money"})
+    EXPECT_EQ(globals.size(), 168u + 7u);
+    for (const char* level : {"Bus-Life", "Wave", "GameSpeed", "Bus-LifeMax", "Price-Cannon", "Price-Gun", "Reward-Money"})
         EXPECT_TRUE(globals.count(level)) << level;
     const std::pair<const char*, float> samples[] = {
         {"Language", 1},          {"Money", 200},           {"Bank", 1000},           {"MoneyBase", 100},
