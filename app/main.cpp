@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--headless", play.headless, "no window");
     playCmd->add_flag("--autoplay", play.autoplay, "a bot plays and reports each wave");
     auto* secondsOpt = playCmd->add_option("--seconds", play.seconds, "seconds to run headless (autoplay: 900 by default, and it ends at the outcome)")->check(FINITE_POSITIVE);
+    playCmd->add_option("--games", play.games, "headless autoplay: games in one run, each finished level followed by the next")->check(CLI::PositiveNumber);
     playCmd->add_option("--dt", play.dt, "frame time in seconds, headless")->check(FINITE_POSITIVE);
     playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");

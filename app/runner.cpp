@@ -13,6 +13,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input_script.h"
 #include "engine/input/simulated_input.h"
@@ -29,6 +31,28 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+
+// Resident memory of this process (Linux), 0 when it cannot be read.
+long ResidentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+// The level after `current` in the build list, in turn; levels are the scenes with a wave spawner,
+// known here by name: every listed scene but the first (the start screen).
+std::string NextLevel(const BuildList& list, const std::string& current) {
+    const auto& entries = list.entries();
+    if (entries.size() < 2) return {};
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].name == current) return entries[i + 1 < entries.size() ? i + 1 : 1].name;
+    return entries[1].name;
+}
 
 // Log lines on standard output, one per message: "[info] text", optionally prefixed with the
 // frame number and the game clock.
@@ -202,14 +226,27 @@ int Play(const PlayOptions& options) {
                         "play here, add --autoplay.\n",
                         options.headless ? "--headless was given" : "there is no display", options.seconds);
         int frames = static_cast<int>(options.seconds / options.dt);
-        for (int i = 0; i < frames && !(bot && bot->finished()); ++i) engine.Step(options.dt);
+        for (int game = 1;; ++game) {
+            for (int i = 0; i < frames && !(bot && bot->finished()); ++i) engine.Step(options.dt);
+            if (!bot) break;
+            bot->TimeUp();
+            status = bot->exitCode();
+            if (game >= options.games || status == Autoplay::EXIT_UNFINISHED) break;
+            // The next level in turn, in the same engine: what a long session leaves behind shows.
+            std::printf("[soak] game %d: %d objects alive, resident %ld kB\n", game, ObjectRegistry::LiveCount(),
+                        ResidentKilobytes());
+            std::fflush(stdout);
+            Scene* active = SceneManager::GetActiveScene();
+            std::string next = NextLevel(host.buildList(), active ? active->name() : scene);
+            bot.emplace(&simulated);
+            if (next.empty() || !engine.LoadSceneNow(next)) {
+                status = 1;
+                break;
+            }
+        }
         if (!bot)
             std::printf("busdefense: ran %g s headless in scene %s; saves are in %s\n", options.seconds, scene.c_str(),
                         host.dataFolder().empty() ? "memory only" : host.dataFolder().string().c_str());
-        if (bot) {
-            bot->TimeUp();
-            status = bot->exitCode();
-        }
     }
     if (options.stateHash)
         Debug::Log(Format("state hash {0} after {1} frames", StateHashText(StateHash(engine)), Time::frameCount()));

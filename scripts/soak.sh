@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Long soak of the game headless: every level of the build list in turn, played by the autoplay bot
 # at dt 0.02 and 0.05, round after round on one data folder, as a player who keeps playing would.
-#   scripts/soak.sh [--rounds N] [--bin PATH] [--keep DIR]
+#   scripts/soak.sh [--rounds N] [--games N] [--bin PATH] [--keep DIR]
 # After each game it samples the program's peak resident memory (polled from /proc), the saves'
 # size on disk and the number of stored keys. It fails on any error line, on a game that ends
 # without an outcome, on peak memory of a level and frame time growing past 10% of its first
 # round, and on stored keys growing after the first round (a finished game adds nothing).
+# Then one process plays --games levels in a row at each frame time (play --games; a lost level
+# goes on to the next too): after the first game its resident memory and the objects alive may not
+# grow past 10%.
 set -euo pipefail
 source "$(dirname "$0")/soak_common.sh"
 cd "$soak_root"
 rounds=3
+games=20
 bin=
 keep=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds=$2; shift 2 ;;
+    --games) games=$2; shift 2 ;;
     --bin) bin=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h|--help) soak_help "$0" 8; exit 0 ;;
-    *) soak_help "$0" 8; exit 2 ;;
+    -h|--help) soak_help "$0" 11; exit 0 ;;
+    *) soak_help "$0" 11; exit 2 ;;
   esac
 done
 bin=$(soak_program soak "$bin") || exit 2
@@ -74,4 +79,24 @@ for ((round = 1; round <= rounds; round++)); do
   elif [ "$(keys)" -gt "$keys_after_first" ]; then fail "stored keys grew from $keys_after_first to $(keys) after round $round"; fi
 done
 echo "soak: $rounds rounds, $game_seconds s of game time; data in $data"
+
+# One long session per frame time: every level in turn in one process.
+for dt in 0.02 0.05; do
+  out="$data/session-$dt.txt"
+  status=0
+  "$bin" play --autoplay --headless --games "$games" --dt "$dt" --data-dir "$data/session-$dt" > "$out" 2>&1 || status=$?
+  played=$(grep -c '^\[autoplay\] outcome' "$out" || true)
+  last=$(grep '^\[autoplay\] outcome' "$out" | tail -1 | sed -n 's/^\[autoplay\] outcome after \([0-9.]*\) s.*/\1/p')
+  echo "soak: one session at dt $dt: $played games, ${last:-0} s of game time (exit $status)"
+  grep '^\[soak\]' "$out" | sed 's/^/  /'
+  # A lost game is an outcome too (exit 1 when the last one was lost); only an unfinished one fails.
+  [ "$status" -le 1 ] && [ "$played" = "$games" ] || fail "the session at dt $dt ended after $played of $games games (exit $status)"
+  if grep -q '^\[error\]' "$out"; then fail "error lines in the session at dt $dt:"; grep '^\[error\]' "$out" | head -5; fi
+  first_kb=$(sed -n 's/^\[soak\] game 1: .* resident \([0-9]*\) kB/\1/p' "$out")
+  first_objects=$(grep '^\[soak\] game [12]:' "$out" | sed -n 's/.*: \([0-9]*\) objects alive.*/\1/p' | sort -n | tail -1)
+  while read -r n objects kb; do
+    [ "$kb" -gt $(( first_kb * 110 / 100 )) ] && fail "dt $dt game $n: resident $kb kB, over 10% above the first game's $first_kb kB"
+    [ "$objects" -gt $(( first_objects * 110 / 100 )) ] && fail "dt $dt game $n: $objects objects alive, over 10% above the first games' $first_objects"
+  done < <(sed -n 's/^\[soak\] game \([0-9]*\): \([0-9]*\) objects alive, resident \([0-9]*\) kB/\1 \2 \3/p' "$out")
+done
 [ $failures -eq 0 ] && echo "soak: passed" || { echo "soak: FAILED ($failures)"; exit 1; }
