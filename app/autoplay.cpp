@@ -201,7 +201,8 @@ void Autoplay::TryBuild() {
     Vector3 from = bus ? bus->transform()->position() : Vector3();
     std::vector<Node*> nodes = FindObjectsOfType<Node>();
     std::stable_sort(nodes.begin(), nodes.end(), [&](Node* a, Node* b) {
-        return Vector3::Distance(a->transform()->position(), from) < Vector3::Distance(b->transform()->position(), from);
+        return Vector3::Distance(a->transform()->position(), from) <
+               Vector3::Distance(b->transform()->position(), from);
     });
     for (Node* node : nodes) {
         if (node->turret) continue;

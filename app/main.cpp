@@ -26,8 +26,15 @@ int main(int argc, char** argv) {
     playCmd->add_option("--scene", play.scene, "scene of the build list to start with");
     playCmd->add_flag("--headless", play.headless, "no window");
     playCmd->add_flag("--autoplay", play.autoplay, "a bot plays and reports each wave");
-    auto* secondsOpt = playCmd->add_option("--seconds", play.seconds, "seconds to run headless (autoplay: 900 by default, and it ends at the outcome)")->check(FINITE_POSITIVE);
-    playCmd->add_option("--games", play.games, "headless autoplay: games in one run, each finished level followed by the next")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        playCmd
+            ->add_option("--seconds", play.seconds,
+                         "seconds to run headless (autoplay: 900 by default, and it ends at the outcome)")
+            ->check(FINITE_POSITIVE);
+    playCmd
+        ->add_option("--games", play.games,
+                     "headless autoplay: games in one run, each finished level followed by the next")
+        ->check(CLI::PositiveNumber);
     playCmd->add_option("--dt", play.dt, "frame time in seconds, headless")->check(FINITE_POSITIVE);
     playCmd->add_option("--data-dir", play.dataDir, "folder of the saves (default: the user's data folder)");
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
@@ -49,7 +56,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("--cloud-dir", run.cloudDir, "folder of the cloud save (default: DATA-DIR/cloud)");
     runCmd->add_option("--seed", run.seed, "seed of the random source");
     runCmd->add_flag("--log-frames", run.logFrames, "prefix each log line with the frame number and the game clock");
-    runCmd->add_option("--screenshot", run.screenshot, "draw off screen at 1280x720 and write the last frame to this PNG");
+    runCmd->add_option("--screenshot", run.screenshot,
+                       "draw off screen at 1280x720 and write the last frame to this PNG");
 
     CLI11_PARSE(app, argc, argv);
     // A level lasts a few minutes; the bot stops at its outcome anyway.

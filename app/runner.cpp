@@ -221,10 +221,11 @@ int Play(const PlayOptions& options) {
         }
     } else {
         if (!bot)
-            std::printf("busdefense: %s, so the game runs headless for %g s with no one at the controls and "
-                        "nothing to see.\n  To play, start it in a desktop session (a display); to watch the bot "
-                        "play here, add --autoplay.\n",
-                        options.headless ? "--headless was given" : "there is no display", options.seconds);
+            std::printf(
+                "busdefense: %s, so the game runs headless for %g s with no one at the controls and "
+                "nothing to see.\n  To play, start it in a desktop session (a display); to watch the bot "
+                "play here, add --autoplay.\n",
+                options.headless ? "--headless was given" : "there is no display", options.seconds);
         int frames = static_cast<int>(options.seconds / options.dt);
         for (int game = 1;; ++game) {
             for (int i = 0; i < frames && !(bot && bot->finished()); ++i) engine.Step(options.dt);

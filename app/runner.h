@@ -33,7 +33,7 @@ struct PlayOptions {
     std::optional<std::string> assetsDir;
     std::optional<std::string> cloudDir;
     std::optional<int> seed;  // unset: the random source keeps its default state
-    bool stateHash = false;   // log a fingerprint of every transform and variable at the end
+    bool stateHash = false;  // log a fingerprint of every transform and variable at the end
     // Headless autoplay: games played in one run, each finished level followed by the next level of
     // the build list in turn (a soak; each game reports the objects alive and resident memory).
     int games = 1;

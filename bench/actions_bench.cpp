@@ -6,8 +6,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "framework/core/actions.h"
 #include "framework/catalogue/flow_actions.h"
+#include "framework/core/actions.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ class NextFrameAction : public IAction {
 };
 ENGINE_DEFINE_TYPE(NextFrameAction, "Bench.NextFrameAction") {}
 
-template <class A>
-Actions* MakeList(int count) {
+template <class A> Actions* MakeList(int count) {
     engine::GameObject* go = engine::GameObject::Create("List");
     auto* actions = go->AddComponent<Actions>();
     actions->actionsList->actions.reserve(static_cast<size_t>(count));

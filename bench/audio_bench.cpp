@@ -54,8 +54,8 @@ void Mix(benchmark::State& state, bool spatial, int clipRate, int clipChannels) 
         benchmark::ClobberMemory();
     }
     // How much of the buffer's 10 ms one mix takes is the figure to watch.
-    state.counters["voice_frames"] = benchmark::Counter(static_cast<double>(VOICES) * FRAMES,
-                                                        benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["voice_frames"] =
+        benchmark::Counter(static_cast<double>(VOICES) * FRAMES, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Mix64FlatMono(benchmark::State& state) { Mix(state, false, RATE, 1); }

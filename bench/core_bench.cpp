@@ -53,9 +53,8 @@ Bare BareForever(int64_t& resumed) {
 
 // "per_call" is the frame time divided by the number of behaviours or routines visited.
 void PerItem(benchmark::State& state, int64_t items) {
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(items),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_StepWithUpdaters(benchmark::State& state) {
@@ -96,7 +95,8 @@ void BM_RoutineResume(benchmark::State& state) {
     engine.Step(0.02);
     const int64_t before = resumed;
     for (auto _ : state) engine.Step(0.02);
-    if (resumed - before != static_cast<int64_t>(n) * state.iterations()) state.SkipWithError("not every routine resumed");
+    if (resumed - before != static_cast<int64_t>(n) * state.iterations())
+        state.SkipWithError("not every routine resumed");
     PerItem(state, n);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

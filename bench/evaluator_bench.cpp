@@ -106,8 +106,8 @@ void BM_Formula_Compiled(benchmark::State& state) {
     math->expression = TEMPLATE;
     for (int i = 0; i < VALUE_COUNT; ++i) {
         const float v = ValueAt(i);
-        const float reference =
-            Orvane::Core::ExpressionEvaluator::Evaluate(Orvane::Variables::ActionVariableMath::Substitute(TEMPLATE, v, 0, 0));
+        const float reference = Orvane::Core::ExpressionEvaluator::Evaluate(
+            Orvane::Variables::ActionVariableMath::Substitute(TEMPLATE, v, 0, 0));
         if (math->Evaluate(v, 0, 0) != reference) {
             state.SkipWithError("the compiled formula disagrees with its text");
             return;

@@ -91,7 +91,8 @@ public:
         Debug::SetDefaultSinkEnabled(false);
         logKey_ = Debug::AddSink([this](const LogEntry& e) {
             if (e.type == LogType::Info) return;
-            if (++problems_ <= LOG_LINES_SHOWN) std::fprintf(stderr, "[%s] %s\n", LogTypeName(e.type), e.message.c_str());
+            if (++problems_ <= LOG_LINES_SHOWN)
+                std::fprintf(stderr, "[%s] %s\n", LogTypeName(e.type), e.message.c_str());
         });
         try {
             temp_.emplace("busdefense-level-bench");
@@ -212,11 +213,11 @@ public:
         const double frames = static_cast<double>(frames_);
         // Where a frame's time goes, in milliseconds per frame.
         static constexpr const char* PHASES[PHASE_COUNT] = {
-            "start+fixed_ms",       // Start, FixedUpdate, physics steps, contacts and triggers
-            "pointer+update_ms",    // pointer and UI events, Update (agents' destinations)
-            "crowd_ms",             // the navigation crowd moving every agent
-            "routines+late_ms",     // routines, Invoke (turret searches), LateUpdate (aim, fire)
-            "draw+destroys_ms"};    // drawing when there is a surface, end of frame, destroys
+            "start+fixed_ms",  // Start, FixedUpdate, physics steps, contacts and triggers
+            "pointer+update_ms",  // pointer and UI events, Update (agents' destinations)
+            "crowd_ms",  // the navigation crowd moving every agent
+            "routines+late_ms",  // routines, Invoke (turret searches), LateUpdate (aim, fire)
+            "draw+destroys_ms"};  // drawing when there is a surface, end of frame, destroys
         for (int i = 0; i < PHASE_COUNT; ++i) state.counters[PHASES[i]] = phaseMs_[i] / frames;
         // Alive at the end of a frame, before the losses are replaced.
         state.counters["enemies"] = aliveSum_ / frames;
@@ -244,7 +245,8 @@ private:
         for (GameObject* go : GameObject::TaggedObjects(ENEMY_TAG)) {
             if (!go->activeInHierarchy() || go->scene() == engine_->templateScene()) continue;
             alive += 1;
-            if (!placed_.count(go->GetInstanceID()) && levelSeen_.insert(go->GetInstanceID()).second) levelSpawned_ += 1;
+            if (!placed_.count(go->GetInstanceID()) && levelSeen_.insert(go->GetInstanceID()).second)
+                levelSpawned_ += 1;
         }
         return alive;
     }
@@ -467,7 +469,12 @@ void BM_LevelFrame(benchmark::State& state) {
 // would load it several times over; 250 frames are five seconds of play.
 BENCHMARK(BM_LevelSimulation)->Arg(1000)->Arg(5000)->Iterations(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSimulation)->Arg(20000)->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelDestroyAndSpawn)->Arg(1000)->Arg(10000)->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelDestroyAndSpawn)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelDrawing)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -45,9 +45,9 @@ Scene* BuildFloor() {
     Scene* scene = SceneManager::CreateScene("Bench");
     NavMeshBuildSettings settings;
     settings.cellSize = 0.3f;  // coarse enough to build a 200 m floor quickly; the crowd's cost does not depend on it
-    NavMesh::BuildForScene(scene,
-                           {NavMeshBuildSource::Box(Matrix4x4::Translate({0, -0.1f, 0}), {FLOOR_SIZE, 0.2f, FLOOR_SIZE})},
-                           settings);
+    NavMesh::BuildForScene(
+        scene, {NavMeshBuildSource::Box(Matrix4x4::Translate({0, -0.1f, 0}), {FLOOR_SIZE, 0.2f, FLOOR_SIZE})},
+        settings);
     return scene;
 }
 
@@ -73,9 +73,9 @@ void BM_EngineAgents(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.Step(DT);
     for (auto _ : state) engine.Step(DT);
     state.counters["agents"] = count;
-    state.counters["us_per_agent"] = benchmark::Counter(
-        static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::kIs1000);
+    state.counters["us_per_agent"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 void BM_BareCrowd(benchmark::State& state) {
@@ -108,9 +108,9 @@ void BM_BareCrowd(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) crowd->update(DT, nullptr);
     for (auto _ : state) crowd->update(DT, nullptr);
     state.counters["agents"] = count;
-    state.counters["us_per_agent"] = benchmark::Counter(
-        static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::kIs1000);
+    state.counters["us_per_agent"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     dtFreeCrowd(crowd);
 }
 

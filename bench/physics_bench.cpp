@@ -66,7 +66,8 @@ void BM_RaycastNearest(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    state.counters["rays_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rays_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Physics::SetAutoSyncTransforms(true);
 }
 BENCHMARK(BM_RaycastNearest)->Arg(1)->Arg(0)->ArgName("autoSync");
@@ -78,7 +79,8 @@ void BM_RaycastAll(benchmark::State& state) {
         auto hits = Physics::RaycastAll(scene.rays[i++ % RAYS], 100.0f);
         benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["rays_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rays_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RaycastAll);
 
@@ -90,7 +92,8 @@ void BM_SphereCast(benchmark::State& state) {
         const Ray& r = scene.rays[i++ % RAYS];
         benchmark::DoNotOptimize(Physics::SphereCast(r.origin, 0.5f, r.direction, hit, 100.0f));
     }
-    state.counters["casts_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["casts_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SphereCast);
 
@@ -135,9 +138,8 @@ void BM_KinematicCrowdStep(benchmark::State& state) {
         engine.Step(0.02);
     }
     if (Physics::stepCount() - stepsBefore != state.iterations()) state.SkipWithError("not one physics step a frame");
-    state.counters["us_per_body"] = benchmark::Counter(static_cast<double>(n) * 1e-6,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["us_per_body"] = benchmark::Counter(
+        static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KinematicCrowdStep)
     ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})

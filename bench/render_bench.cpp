@@ -83,12 +83,16 @@ struct Level {
         Prim(PrimitiveType::Plane, Mat(ShaderKind::Lit, Color(0.4f, 0.55f, 0.35f, 1)), {0, 0, 20}, {5, 1, 5});
         Prim(PrimitiveType::Cube, Mat(ShaderKind::Lit, Color(0.3f, 0.3f, 0.32f, 1)), {0, 0.01f, 20}, {8, 0.02f, 60});
         Material* turret = Mat(ShaderKind::Lit, Color(0.35f, 0.4f, 0.5f, 1));
-        for (int i = 0; i < 10; ++i) Prim(PrimitiveType::Cylinder, turret, {i % 2 ? 6.0f : -6.0f, 0.5f, static_cast<float>(i) * 5}, {1.2f, 0.5f, 1.2f});
-        Material* kinds[2] = {Mat(ShaderKind::Lit, Color(0.45f, 0.65f, 0.35f, 1)), Mat(ShaderKind::Lit, Color(0.75f, 0.3f, 0.25f, 1))};
+        for (int i = 0; i < 10; ++i)
+            Prim(PrimitiveType::Cylinder, turret, {i % 2 ? 6.0f : -6.0f, 0.5f, static_cast<float>(i) * 5},
+                 {1.2f, 0.5f, 1.2f});
+        Material* kinds[2] = {Mat(ShaderKind::Lit, Color(0.45f, 0.65f, 0.35f, 1)),
+                              Mat(ShaderKind::Lit, Color(0.75f, 0.3f, 0.25f, 1))};
         std::mt19937 random(7);
         std::uniform_real_distribution<float> x(-3.5f, 3.5f), z(-10, 50), speed(0.5f, 2);
         for (int i = 0; i < ENEMIES; ++i) {
-            GameObject* e = Prim(PrimitiveType::Capsule, kinds[i % 2], {x(random), 0.9f, z(random)}, {0.6f, 0.45f, 0.6f});
+            GameObject* e =
+                Prim(PrimitiveType::Capsule, kinds[i % 2], {x(random), 0.9f, z(random)}, {0.6f, 0.45f, 0.6f});
             e->AddComponent<Walker>()->speed = speed(random);
         }
         GameObject* canvas = GameObject::Create("HUD");

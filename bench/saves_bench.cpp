@@ -29,8 +29,7 @@ struct SmallRecord : Orvane::Core::Serializable<SmallRecord> {
     bool active = false;
     std::string label;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("count", count);
         v("health", health);
         v("active", active);
@@ -45,7 +44,9 @@ public:
     SmallRecord state;
 
     std::string GetUniqueName() override { return uniqueName; }
-    const Orvane::Core::SaveRecordType& GetSaveDataType() override { return Orvane::Core::SaveRecordType::Of<SmallRecord>(); }
+    const Orvane::Core::SaveRecordType& GetSaveDataType() override {
+        return Orvane::Core::SaveRecordType::Of<SmallRecord>();
+    }
     std::shared_ptr<Orvane::Core::SaveRecord> GetSaveData() override { return std::make_shared<SmallRecord>(state); }
     void ResetData() override { state = SmallRecord(); }
     void OnLoad(const std::shared_ptr<Orvane::Core::SaveRecord>& record) override {
@@ -76,9 +77,7 @@ public:
             participants.push_back(p);
         }
     }
-    ~Profile() {
-        engine::PlayerPrefs::Close();
-    }
+    ~Profile() { engine::PlayerPrefs::Close(); }
     bool ok() const { return ok_ && manager; }
 
     engine::Engine engine;

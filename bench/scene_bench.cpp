@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/serialization/instantiate.h"
 #include "engine/serialization/asset_registry.h"
+#include "engine/serialization/instantiate.h"
 #include "engine/serialization/scene_file.h"
 
 using namespace engine;
@@ -40,8 +40,11 @@ Json MakeScene(int objects) {
     for (int i = 0; i < objects; ++i) {
         Json o = {{"id", i * 2 + 1}, {"name", "Object" + std::to_string(i)}, {"position", {i, 0, -i}}};
         if (i % 10 != 0) o["parent"] = (i - i % 10) * 2 + 1;
-        o["components"] = Json::array({{{"type", "Bench.Mover"}, {"id", i * 2 + 2}, {"speed", 2.5},
-                                        {"target", {{"ref", 1}}}, {"path", {1, 2, 3}}}});
+        o["components"] = Json::array({{{"type", "Bench.Mover"},
+                                        {"id", i * 2 + 2},
+                                        {"speed", 2.5},
+                                        {"target", {{"ref", 1}}},
+                                        {"path", {1, 2, 3}}}});
         list.push_back(o);
     }
     return Json{{"format", SceneFile::FORMAT}, {"objects", list}};

@@ -61,9 +61,9 @@ void BuildFloor() {
     NavMeshBuildSettings settings = NavMesh::GetSettings();
     settings.cellSize = 0.5f;  // open ground: the crowd's cost does not depend on the voxel size
     settings.cellHeight = 0.2f;
-    NavMesh::BuildForScene(SceneManager::GetActiveScene(),
-                           {NavMeshBuildSource::Box(Matrix4x4::Translate({0, -0.1f, 0}), {FLOOR_SIZE, 0.2f, FLOOR_SIZE})},
-                           settings);
+    NavMesh::BuildForScene(
+        SceneManager::GetActiveScene(),
+        {NavMeshBuildSource::Box(Matrix4x4::Translate({0, -0.1f, 0}), {FLOOR_SIZE, 0.2f, FLOOR_SIZE})}, settings);
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -126,9 +126,9 @@ void BM_WavesSearchRound(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
     state.counters["enemies"] = count;
-    state.counters["s_per_search"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                         benchmark::Counter::kIs1000);
+    state.counters["s_per_search"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_WavesSearchRound)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InitOnce();
     engine::ObjectPtr<engine::Object> asset;
     try {
-        asset = engine::AssetFile::Load(engine::ParseJson(fuzz::Text(data, size), "fuzz.asset.json"), "fuzz.asset.json");
+        asset =
+            engine::AssetFile::Load(engine::ParseJson(fuzz::Text(data, size), "fuzz.asset.json"), "fuzz.asset.json");
     } catch (const engine::SerializationError&) {
         return 0;
     }

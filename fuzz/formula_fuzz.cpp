@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         (void)formula.Calculate(static_cast<float>(data[0]) - 100.0f, nullptr, nullptr);
     } catch (const Orvane::Core::Math::EvaluationError&) {
-    } catch (const engine::FormatError&) {
-    }
+    } catch (const engine::FormatError&) {}
     return 0;
 }

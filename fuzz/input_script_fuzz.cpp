@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::SimulatedInput input;
         const int last = std::min(script.LastFrame(), 200);
         for (int frame = 1; frame <= last; ++frame) script.ApplyFrame(frame, input);
-    } catch (const engine::InputScriptError&) {
-    }
+    } catch (const engine::InputScriptError&) {}
     return 0;
 }

@@ -5,9 +5,7 @@
 #include "engine/core/transform.h"
 #include "game/wave_spawner2.h"
 
-ENGINE_DEFINE_TYPE(AiEnemy, "AiEnemy") {
-    type.Method("Die", &AiEnemy::Die);
-}
+ENGINE_DEFINE_TYPE(AiEnemy, "AiEnemy") { type.Method("Die", &AiEnemy::Die); }
 
 void AiEnemy::Start() {
     agent = GetComponent<engine::NavMeshAgent>();

@@ -3,8 +3,6 @@
 
 #include "game/wave_spawner2.h"
 
-ENGINE_DEFINE_TYPE(Bus, "Bus") {
-    type.Method("NMeDie", &Bus::NMeDie);
-}
+ENGINE_DEFINE_TYPE(Bus, "Bus") { type.Method("NMeDie", &Bus::NMeDie); }
 
 void Bus::NMeDie() { WaveSpawner2::SomeEnemyDied(); }

@@ -23,7 +23,7 @@ public:
 
     bool mobileMovement = true;
     bool editorMovement = true;  // kept for scenes; the mouse controls always run
-    float smoot = 0.04f;         // common factor of every movement
+    float smoot = 0.04f;  // common factor of every movement
 
     float mobileMoveSpeed = 7;
     float editorMoveSpeed = 7;
@@ -46,7 +46,7 @@ public:
     float editorZoomSpeed = 4;
     float minZoom = 30;
     float maxZoom = 100;
-    float minMovement = 0;     // pinch changes at or below this are ignored
+    float minMovement = 0;  // pinch changes at or below this are ignored
     float maxMovementY = 1000;  // a pinch counts while a finger moves vertically by less than this
 
     float mobileTiltSpeed = 4;

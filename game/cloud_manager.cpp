@@ -24,9 +24,9 @@ ENGINE_DEFINE_TYPE(CloudManager, "CloudManager") {
     type.Method("LoadToGC", &CloudManager::LoadToGC);
     type.Method("Save", &CloudManager::Save);
     type.Method("LoadNewest", &CloudManager::LoadNewest);
-#define CLOUD_MANAGER_REGISTER(base, setter, key, def, kind, global)           \
-    type.Method("Get" #base "GC", &CloudManager::Get##base##GC);               \
-    type.Method(#setter, &CloudManager::setter);                               \
+#define CLOUD_MANAGER_REGISTER(base, setter, key, def, kind, global) \
+    type.Method("Get" #base "GC", &CloudManager::Get##base##GC);     \
+    type.Method(#setter, &CloudManager::setter);                     \
     type.Method("Set" #base "ToCloud", &CloudManager::Set##base##ToCloud);
     CLOUD_MANAGER_ROWS(CLOUD_MANAGER_REGISTER)
 #undef CLOUD_MANAGER_REGISTER
@@ -47,7 +47,9 @@ void CloudManager::DeclareCloudVariables(ICloudSaveClient& client) {
     // Once per client, whoever asked for the upload: the line follows the write.
     client.onCloudSaveComplete.AddListener([](bool success) {
         if (success) engine::Debug::Log(SAVED_MESSAGE);
-        else engine::Debug::LogWarning("CloudManager: the cloud save could not be written; the progress is on the device only");
+        else
+            engine::Debug::LogWarning(
+                "CloudManager: the cloud save could not be written; the progress is on the device only");
     });
 }
 
@@ -132,7 +134,8 @@ void CloudManager::SetGC(int row) {
     ICloudSaveClient* client = Client();
     if (!client) return;
     const Row& r = ROWS[row];
-    Orvane::Variables::VariablesManager::SetGlobal(r.global, engine::Value(static_cast<float>(client->GetInt(r.cloudKey))));
+    Orvane::Variables::VariablesManager::SetGlobal(r.global,
+                                                   engine::Value(static_cast<float>(client->GetInt(r.cloudKey))));
 }
 
 void CloudManager::SetToCloud(int row) {
@@ -170,7 +173,8 @@ int CloudManager::DeviceProfile() {
     const int profile = manager->savesData->GetLastSave();
     if (profile < 0) return -1;
     // A deleted profile stays in the list; only one that still holds the progress counts.
-    const std::string key = SaveLoadManager::GetKeyName(profile, Orvane::Variables::GlobalVariablesManager::UNIQUE_NAME);
+    const std::string key =
+        SaveLoadManager::GetKeyName(profile, Orvane::Variables::GlobalVariablesManager::UNIQUE_NAME);
     return provider->HasKey(key) ? profile : -1;
 }
 
@@ -200,8 +204,8 @@ void CloudManager::LoadNewest() {
             try {
                 manager->SetCurrentProfile(profile);
                 manager->LoadItem(globals, profile);
-                engine::Debug::Log(engine::Format("continuing from the device save (profile {0}), newer than the cloud save",
-                                                  profile));
+                engine::Debug::Log(engine::Format(
+                    "continuing from the device save (profile {0}), newer than the cloud save", profile));
                 return;
             } catch (const std::exception& e) {
                 engine::Debug::LogError(std::string("CloudManager: the device save cannot be read (") + e.what() +

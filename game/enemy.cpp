@@ -6,9 +6,7 @@
 #include "engine/core/time.h"
 #include "game/waypoints.h"
 
-ENGINE_DEFINE_TYPE(Enemy, "Enemy") {
-    type.Method("GetNextWaypoint", &Enemy::GetNextWaypoint);
-}
+ENGINE_DEFINE_TYPE(Enemy, "Enemy") { type.Method("GetNextWaypoint", &Enemy::GetNextWaypoint); }
 
 void Enemy::Start() {
     if (Waypoints::points.empty()) {

@@ -6,9 +6,7 @@
 #include "engine/serialization/instantiate.h"
 #include "game/build_manager.h"
 
-ENGINE_DEFINE_TYPE(Node, "Node") {
-    type.Method("OnMouseDown", &Node::OnMouseDown);
-}
+ENGINE_DEFINE_TYPE(Node, "Node") { type.Method("OnMouseDown", &Node::OnMouseDown); }
 
 void Node::OnMouseDown() {
     if (turret) {

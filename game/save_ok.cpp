@@ -24,5 +24,6 @@ void SaveOk::Refresh() {
 void SaveOk::OnDestroy() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (ICloudSaveClient* client = CloudSaveClient::Find()) client->onCloudLoadComplete.RemoveListener(this, LISTENER_KEY);
+    if (ICloudSaveClient* client = CloudSaveClient::Find())
+        client->onCloudLoadComplete.RemoveListener(this, LISTENER_KEY);
 }

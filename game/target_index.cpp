@@ -36,8 +36,12 @@ struct Signature {
 };
 
 Signature SignatureOf(engine::Engine& engine, const std::vector<GameObject*>& list) {
-    return {engine.time().frameCount, engine::Transform::ChangeCount(), list.data(), list.size(),
-            list.empty() ? nullptr : list.back(), true};
+    return {engine.time().frameCount,
+            engine::Transform::ChangeCount(),
+            list.data(),
+            list.size(),
+            list.empty() ? nullptr : list.back(),
+            true};
 }
 
 // An object of the grid: where it was and where it sat in the tag list when the grid was built.
@@ -154,7 +158,8 @@ private:
         const int r0 = Row(from.z - reach), r1 = Row(from.z + reach);
         // Squared distances only sort out what is surely too far; the answer is decided on the
         // same float distance that the scan computes, so that ties and the range edge agree.
-        float cutoff = static_cast<float>(std::min(reach * reach, static_cast<double>(std::numeric_limits<float>::max())));
+        float cutoff =
+            static_cast<float>(std::min(reach * reach, static_cast<double>(std::numeric_limits<float>::max())));
         uint32_t bestIndex = std::numeric_limits<uint32_t>::max();
         for (int r = r0; r <= r1; ++r) {
             const uint32_t first = cellStart_[CellIndex(c0, r)], last = cellStart_[CellIndex(c1, r) + 1];

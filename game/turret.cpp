@@ -16,8 +16,8 @@ ENGINE_DEFINE_TYPE(Turret, "Turret") {
 void Turret::Start() {
     audioSource = GetComponent<engine::AudioSource>();
     if (!PartToRotate)
-        engine::Debug::LogWarning("Turret on '" + gameObject()->name + "' has no PartToRotate: it fires without turning",
-                                  this);
+        engine::Debug::LogWarning(
+            "Turret on '" + gameObject()->name + "' has no PartToRotate: it fires without turning", this);
     InvokeRepeating("UpdateTarget", 0.0f, SEARCH_PERIOD);
 }
 

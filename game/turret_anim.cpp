@@ -54,7 +54,8 @@ void TurretAnim::Shoot() {
     }
     const engine::Transform* from = firePoint ? firePoint.Get() : transform();
     engine::GameObject* copy = engine::Instantiate(prefab, from->position(), from->rotation());
-    if (engine::GameObject* flash = muzzleFlashPrefab.Get()) engine::Instantiate(flash, from->position(), from->rotation());
+    if (engine::GameObject* flash = muzzleFlashPrefab.Get())
+        engine::Instantiate(flash, from->position(), from->rotation());
     if (!copy) return;
     if (Bullet* bullet = copy->GetComponent<Bullet>()) bullet->Seek(target.Get());
 }

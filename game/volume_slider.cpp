@@ -30,7 +30,8 @@ void VolumeSlider::Start() {
             saves->LoadItem(audio, profile);
         } catch (const std::exception& e) {
             // A damaged record keeps the volumes as they are; the next change writes a good one.
-            engine::Debug::LogWarning(std::string("VolumeSlider: the stored volumes are unreadable: ") + e.what(), this);
+            engine::Debug::LogWarning(std::string("VolumeSlider: the stored volumes are unreadable: ") + e.what(),
+                                      this);
         }
     }
     s->SetValueWithoutNotify(audio->GetGlobalVolume(volumeIndex));

@@ -11,10 +11,9 @@ struct Wave {
     // Declared in this order (all templates, then all counts, then all rates) so that level
     // files read and write them as they always have.
     engine::Ref<engine::GameObject> enemy1, enemy2, enemy3, enemy4, enemy5, enemy6, enemy7, enemy8, enemy9, enemy10;
-    int count1 = 0, count2 = 0, count3 = 0, count4 = 0, count5 = 0, count6 = 0, count7 = 0, count8 = 0,
-        count9 = 0, count10 = 0;
-    float rate1 = 0, rate2 = 0, rate3 = 0, rate4 = 0, rate5 = 0, rate6 = 0, rate7 = 0, rate8 = 0, rate9 = 0,
-          rate10 = 0;
+    int count1 = 0, count2 = 0, count3 = 0, count4 = 0, count5 = 0, count6 = 0, count7 = 0, count8 = 0, count9 = 0,
+        count10 = 0;
+    float rate1 = 0, rate2 = 0, rate3 = 0, rate4 = 0, rate5 = 0, rate6 = 0, rate7 = 0, rate8 = 0, rate9 = 0, rate10 = 0;
 
     template <class V> void Reflect(V& v) {
         v("enemy1", enemy1);

@@ -137,9 +137,10 @@ void WaveSpawner2::WinWhenCleared() {
 void WaveSpawner2::SpawnEnemyAt(int point, engine::GameObject* enemy) {
     engine::Transform* at = (this->*SPAWN_POINT[point]).Get();
     if (!enemy || !at) {
-        engine::Debug::LogError(engine::Format("WaveSpawner2 on '{0}': SpawnEnemy{1} needs {2}", gameObject()->name,
-                                               point + 1, enemy ? "spawnPoint" + std::to_string(point + 1) : "an enemy template"),
-                                this);
+        engine::Debug::LogError(
+            engine::Format("WaveSpawner2 on '{0}': SpawnEnemy{1} needs {2}", gameObject()->name, point + 1,
+                           enemy ? "spawnPoint" + std::to_string(point + 1) : "an enemy template"),
+            this);
         return;
     }
     engine::GameObject* copy = engine::Instantiate(enemy, at->position(), at->rotation());

@@ -92,15 +92,13 @@ public:
     using SpawnOperation = void (WaveSpawner2::*)(engine::GameObject*);
     // Group n spawns through SPAWN_ENEMY[n] (0-based) at SPAWN_POINT[n].
     static constexpr SpawnOperation SPAWN_ENEMY[Wave::GROUPS] = {
-        &WaveSpawner2::SpawnEnemy1, &WaveSpawner2::SpawnEnemy2, &WaveSpawner2::SpawnEnemy3,
-        &WaveSpawner2::SpawnEnemy4, &WaveSpawner2::SpawnEnemy5, &WaveSpawner2::SpawnEnemy6,
-        &WaveSpawner2::SpawnEnemy7, &WaveSpawner2::SpawnEnemy8, &WaveSpawner2::SpawnEnemy9,
-        &WaveSpawner2::SpawnEnemy10};
+        &WaveSpawner2::SpawnEnemy1, &WaveSpawner2::SpawnEnemy2, &WaveSpawner2::SpawnEnemy3, &WaveSpawner2::SpawnEnemy4,
+        &WaveSpawner2::SpawnEnemy5, &WaveSpawner2::SpawnEnemy6, &WaveSpawner2::SpawnEnemy7, &WaveSpawner2::SpawnEnemy8,
+        &WaveSpawner2::SpawnEnemy9, &WaveSpawner2::SpawnEnemy10};
     static constexpr engine::Ref<engine::Transform> WaveSpawner2::*SPAWN_POINT[Wave::GROUPS] = {
-        &WaveSpawner2::spawnPoint1, &WaveSpawner2::spawnPoint2, &WaveSpawner2::spawnPoint3,
-        &WaveSpawner2::spawnPoint4, &WaveSpawner2::spawnPoint5, &WaveSpawner2::spawnPoint6,
-        &WaveSpawner2::spawnPoint7, &WaveSpawner2::spawnPoint8, &WaveSpawner2::spawnPoint9,
-        &WaveSpawner2::spawnPoint10};
+        &WaveSpawner2::spawnPoint1, &WaveSpawner2::spawnPoint2, &WaveSpawner2::spawnPoint3, &WaveSpawner2::spawnPoint4,
+        &WaveSpawner2::spawnPoint5, &WaveSpawner2::spawnPoint6, &WaveSpawner2::spawnPoint7, &WaveSpawner2::spawnPoint8,
+        &WaveSpawner2::spawnPoint9, &WaveSpawner2::spawnPoint10};
 
     // The pause after each spawn of a group: 1 / rate seconds, and an endless wait for a rate
     // of 0 (the wave then never goes on past that spawn).

@@ -22,8 +22,7 @@ std::optional<fs::path> FromEnvironment(const char* name) {
 std::optional<fs::path> Choose(const std::optional<fs::path>& override) {
     if (override && !override->empty()) return *override;
     if (auto env = FromEnvironment(DataFolder::ENV_VARIABLE)) return env;
-    if (auto xdg = FromEnvironment("XDG_DATA_HOME"); xdg && xdg->is_absolute())
-        return *xdg / DataFolder::FOLDER_NAME;
+    if (auto xdg = FromEnvironment("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / DataFolder::FOLDER_NAME;
     if (auto home = FromEnvironment("HOME")) return *home / ".local" / "share" / DataFolder::FOLDER_NAME;
     return std::nullopt;
 }
@@ -33,8 +32,8 @@ std::optional<fs::path> Choose(const std::optional<fs::path>& override) {
 fs::path DataFolder::Resolve(const std::optional<fs::path>& override) {
     std::optional<fs::path> chosen = Choose(override);
     if (!chosen) {
-        Debug::LogError(std::string("Data folder: none could be chosen: give --data-dir or set ") +
-                        ENV_VARIABLE + ", XDG_DATA_HOME or HOME");
+        Debug::LogError(std::string("Data folder: none could be chosen: give --data-dir or set ") + ENV_VARIABLE +
+                        ", XDG_DATA_HOME or HOME");
         return {};
     }
     std::error_code ec;

@@ -173,8 +173,9 @@ struct Store {
                 return nullptr;
             }
             if (!warnedInMemory) {
-                Debug::LogWarning("PlayerPrefs: no store is open; preferences are kept in memory only "
-                                  "(call PlayerPrefs::Open with the data folder)");
+                Debug::LogWarning(
+                    "PlayerPrefs: no store is open; preferences are kept in memory only "
+                    "(call PlayerPrefs::Open with the data folder)");
                 warnedInMemory = true;
             }
         }
@@ -240,8 +241,7 @@ struct Store {
         return false;
     }
 
-    template <class BindValue>
-    void Set(std::string_view key, std::string_view kind, BindValue bindValue) {
+    template <class BindValue> void Set(std::string_view key, std::string_view kind, BindValue bindValue) {
         constexpr std::string_view ACTION = "writing key";
         Connection* c = BeginWrite(ACTION, key);
         if (!c) return;
@@ -258,8 +258,7 @@ struct Store {
     }
 
     // Calls read(kind, statement) with the key's row, when there is one.
-    template <class Read>
-    void Get(std::string_view key, Read read) {
+    template <class Read> void Get(std::string_view key, Read read) {
         Connection* c = BeginRead(key);
         if (!c) return;
         sqlite3_stmt* statement = c->statements[SELECT];
@@ -421,10 +420,8 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     Connection* c = store.BeginWrite("deleting key", key);
     if (!c) return;
     int rc = BindText(c->statements[DELETE_KEY], 1, key);
-    if (rc == SQLITE_OK)
-        store.Run(c->statements[DELETE_KEY], "deleting key", key);
-    else
-        store.LogFailure("deleting key", key, sqlite3_errstr(rc));
+    if (rc == SQLITE_OK) store.Run(c->statements[DELETE_KEY], "deleting key", key);
+    else store.LogFailure("deleting key", key, sqlite3_errstr(rc));
 }
 
 void PlayerPrefs::DeleteAll() {

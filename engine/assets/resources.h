@@ -14,10 +14,7 @@ public:
     // None when there is no such resource (nothing logged); a file that exists but cannot be
     // loaded logs an error naming it.
     static Object* Load(std::string_view path);
-    template <class T>
-    static T* Load(std::string_view path) {
-        return dynamic_cast<T*>(Load(path));
-    }
+    template <class T> static T* Load(std::string_view path) { return dynamic_cast<T*>(Load(path)); }
 };
 
 }  // namespace engine

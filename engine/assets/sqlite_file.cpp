@@ -56,9 +56,7 @@ int Database::Execute(const char* sql, std::string* firstValue) {
 }
 
 Check Database::Examine(std::string_view table, std::initializer_list<std::string_view> columns, bool tableRequired) {
-    auto failure = [this](int rc) {
-        return Check{IsDamage(rc) ? Health::Damaged : Health::Failed, Error()};
-    };
+    auto failure = [this](int rc) { return Check{IsDamage(rc) ? Health::Damaged : Health::Failed, Error()}; };
     // Garbage shows up here as "not a database"; a damaged page as a failed check.
     std::string verdict;
     if (int rc = Execute("PRAGMA integrity_check", &verdict); rc != SQLITE_OK) return failure(rc);

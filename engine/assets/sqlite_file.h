@@ -59,7 +59,9 @@ public:
     Statement& operator=(const Statement&) = delete;
     ~Statement() { sqlite3_finalize(statement_); }
 
-    bool ok() const noexcept { return statement_ != nullptr && (rc_ == SQLITE_OK || rc_ == SQLITE_ROW || rc_ == SQLITE_DONE); }
+    bool ok() const noexcept {
+        return statement_ != nullptr && (rc_ == SQLITE_OK || rc_ == SQLITE_ROW || rc_ == SQLITE_DONE);
+    }
     int code() const noexcept { return rc_; }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step();

@@ -59,7 +59,8 @@ void NullAudioBackend::Update(std::span<AudioVoice* const> voices, const AudioLi
         // As the device back end does, but the mixer is pulled by the game clock.
         Capture& c = *capture_;
         for (AudioVoice* voice : voices) {
-            auto it = std::find_if(c.voices.begin(), c.voices.end(), [&](const MixerVoice& m) { return m.id == voice->id; });
+            auto it =
+                std::find_if(c.voices.begin(), c.voices.end(), [&](const MixerVoice& m) { return m.id == voice->id; });
             const bool fresh = it == c.voices.end();
             CopyToMixerVoice(*voice, fresh ? c.voices.emplace_back() : *it, fresh);
         }
@@ -71,7 +72,8 @@ void NullAudioBackend::Update(std::span<AudioVoice* const> voices, const AudioLi
         MixAudio(c.voices, listener, std::span<float>(c.output).subspan(at), c.channels, c.frequency);
         c.lastFrames = frames;
         for (AudioVoice* voice : voices) {
-            auto it = std::find_if(c.voices.begin(), c.voices.end(), [&](const MixerVoice& m) { return m.id == voice->id; });
+            auto it =
+                std::find_if(c.voices.begin(), c.voices.end(), [&](const MixerVoice& m) { return m.id == voice->id; });
             voice->samplePosition = it->position;
             voice->playing = it->playing;
             voice->positionChanged = false;

@@ -78,8 +78,7 @@ public:
 
     // `voices` are in start order; deltaTime is the game-clock time of this frame (0 while the
     // time scale is 0). Called on the main thread only.
-    virtual void Update(std::span<AudioVoice* const> voices, const AudioListenerState& listener,
-                        double deltaTime) = 0;
+    virtual void Update(std::span<AudioVoice* const> voices, const AudioListenerState& listener, double deltaTime) = 0;
     // The voice left the list (stopped, finished or its source went away) and will not be handed
     // over again: drop whatever is held for it.
     virtual void Release(uint64_t voiceId) { (void)voiceId; }

@@ -22,15 +22,15 @@ ENGINE_DEFINE_TYPE(AudioClip, "AudioClip") {}
 namespace {
 
 const bool registered = [] {
-    AssetRegistry::RegisterLoader(".wav", [](const std::filesystem::path& file, std::string_view path,
-                                             std::string& error) -> ObjectPtr<Object> {
-        auto clip = AudioClip::LoadWav(file, error);
-        if (!clip) {
-            error = "asset \"" + std::string(path) + "\": " + error;
-            return {};
-        }
-        return clip;
-    });
+    AssetRegistry::RegisterLoader(
+        ".wav", [](const std::filesystem::path& file, std::string_view path, std::string& error) -> ObjectPtr<Object> {
+            auto clip = AudioClip::LoadWav(file, error);
+            if (!clip) {
+                error = "asset \"" + std::string(path) + "\": " + error;
+                return {};
+            }
+            return clip;
+        });
     return true;
 }();
 
@@ -42,10 +42,10 @@ struct WavBuffer {
 }  // namespace
 
 ObjectPtr<AudioClip> AudioClip::Create(std::string_view name, int lengthSamples, int channels, int frequency) {
-    const char* problem = lengthSamples <= 0                          ? "the length must be larger than 0"
+    const char* problem = lengthSamples <= 0                         ? "the length must be larger than 0"
                           : channels <= 0 || channels > MAX_CHANNELS ? "the channel count must be 1 to 8"
-                          : frequency <= 0                            ? "the frequency must be larger than 0"
-                                                                      : nullptr;
+                          : frequency <= 0                           ? "the frequency must be larger than 0"
+                                                                     : nullptr;
     if (problem) {
         Debug::LogError("AudioClip::Create(\"" + std::string(name) + "\"): " + problem);
         return {};
@@ -126,8 +126,8 @@ ObjectPtr<AudioClip> AudioClip::LoadWavFromMemory(std::span<const uint8_t> bytes
 
     // Every format SDL decodes to becomes native float at the same rate and channel count.
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                                         spec.freq);
+    const int needed =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq);
     if (needed < 0) {
         error = std::string("unsupported WAV sample format: ") + SDL_GetError();
         return {};

@@ -97,7 +97,8 @@ void LowPass(MixerVoice& v, float* buffer, int outFrames, int channels, int freq
 }
 
 bool Filtered(const MixerVoice& v, int frequency) {
-    return v.lowpassCutoff > 0 && v.lowpassCutoff < LOWPASS_OPEN && v.lowpassCutoff < 0.45f * static_cast<float>(frequency);
+    return v.lowpassCutoff > 0 && v.lowpassCutoff < LOWPASS_OPEN &&
+           v.lowpassCutoff < 0.45f * static_cast<float>(frequency);
 }
 
 void MixVoice(MixerVoice& v, const VoiceGains& gains, float* mixOut, int outFrames, int channels, int frequency) {

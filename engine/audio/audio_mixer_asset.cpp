@@ -23,7 +23,9 @@ float CutoffOf(const AudioMixerGroup& group) {
     return c > 0 && c < OPEN_CUTOFF ? std::max(c, MIN_CUTOFF) : OPEN_CUTOFF;
 }
 
-float ClampCutoff(float hz) { return std::isfinite(hz) && hz > 0 ? std::clamp(hz, MIN_CUTOFF, OPEN_CUTOFF) : OPEN_CUTOFF; }
+float ClampCutoff(float hz) {
+    return std::isfinite(hz) && hz > 0 ? std::clamp(hz, MIN_CUTOFF, OPEN_CUTOFF) : OPEN_CUTOFF;
+}
 
 std::string KeyOf(const AudioMixerGroup* group, AudioMixer::ParameterKind parameter) {
     return std::to_string(group ? group->GetInstanceID() : 0) + ":" + std::to_string(static_cast<int>(parameter));
@@ -63,7 +65,8 @@ bool AudioMixer::GetFloat(std::string_view parameterName, float& value) const {
     const ExposedParameter* p = Find(parameterName);
     const AudioMixerGroup* group = p ? p->group.Get() : nullptr;
     if (!group) return false;
-    value = p->parameter == ParameterKind::LowpassCutoff ? CutoffOf(*group) : AudioMixerGroup::LinearToDecibels(group->volume);
+    value = p->parameter == ParameterKind::LowpassCutoff ? CutoffOf(*group)
+                                                         : AudioMixerGroup::LinearToDecibels(group->volume);
     return true;
 }
 

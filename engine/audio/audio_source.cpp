@@ -38,8 +38,7 @@ void AudioSource::Play() {
     if (!CanPlay("play")) return;
     AudioClip* c = clip.Get();
     if (!c) {
-        if (!warnedNoClip_)
-            Debug::LogWarning("AudioSource on '" + gameObject()->name + "' has no clip to play", this);
+        if (!warnedNoClip_) Debug::LogWarning("AudioSource on '" + gameObject()->name + "' has no clip to play", this);
         warnedNoClip_ = true;
         return;
     }

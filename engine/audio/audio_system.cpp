@@ -73,8 +73,8 @@ AudioWorld* AudioWorld::Get() { return CurrentLocal<AudioWorld>(); }
 
 AudioWorld* AudioWorld::Find() { return FindCurrentLocal<AudioWorld>(); }
 
-std::shared_ptr<SourceVoice> AudioWorld::Start(AudioSource& source, AudioClip& clip, bool oneShot,
-                                               float volumeScale, double startSample) {
+std::shared_ptr<SourceVoice> AudioWorld::Start(AudioSource& source, AudioClip& clip, bool oneShot, float volumeScale,
+                                               double startSample) {
     static uint64_t nextId = 0;
     auto voice = std::make_shared<SourceVoice>();
     voice->id = ++nextId;
@@ -133,13 +133,14 @@ void AudioWorld::Sync(SourceVoice& voice) const {
         return;
     }
     voice.loop = !voice.oneShot && source->loop;
-    voice.volume = source->mute ? 0.0f : Mathf::Clamp01(Mathf::Clamp01(source->volume) * std::max(0.0f, voice.volumeScale));
+    voice.volume =
+        source->mute ? 0.0f : Mathf::Clamp01(Mathf::Clamp01(source->volume) * std::max(0.0f, voice.volumeScale));
     voice.pitch = Mathf::Clamp(source->pitch, -3.0f, 3.0f);
     voice.spatialBlend = Mathf::Clamp01(source->spatialBlend);
     voice.minDistance = std::max(0.0f, source->minDistance);
     voice.maxDistance = std::max(voice.minDistance, source->maxDistance);
-    voice.rolloffMode = source->rolloffMode == AudioRolloffMode::Linear ? AudioRolloffMode::Linear
-                                                                         : AudioRolloffMode::Logarithmic;
+    voice.rolloffMode =
+        source->rolloffMode == AudioRolloffMode::Linear ? AudioRolloffMode::Linear : AudioRolloffMode::Logarithmic;
     voice.panStereo = Mathf::Clamp(source->panStereo, -1.0f, 1.0f);
     voice.position = source->transform()->position();
     voice.outputGroup = source->outputAudioMixerGroup;

@@ -45,7 +45,7 @@ public:
     AudioWorld(const AudioWorld&) = delete;
     AudioWorld& operator=(const AudioWorld&) = delete;
 
-    static AudioWorld* Get();   // for the running engine; none without one
+    static AudioWorld* Get();  // for the running engine; none without one
     static AudioWorld* Find();  // never creates: for paths that run while things are torn down
 
     std::shared_ptr<SourceVoice> Start(AudioSource& source, AudioClip& clip, bool oneShot, float volumeScale,

@@ -55,8 +55,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const Options& options) {
     // The rate follows the device, since the mixer resamples anyway; SDL converts the format and
     // spreads our channels over a surround (or folds them onto a mono) device better than we would.
     SetAlsaHandler(&QuietAlsa);
-    const SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device != 0) SetAlsaHandler(nullptr);  // ALSA's own reports again, for a device in use
     if (device == 0 || have.channels == 0 || have.channels > 8 || have.freq <= 0) {
         Debug::LogWarning(std::string("No sound: no audio device could be opened (") + SDL_GetError() +

@@ -29,7 +29,8 @@ void Component::BroadcastMessage(std::string_view method, const Value& arg, Send
 void Component::DestroyNow() {
     GameObject* go = gameObject_;
     if (go && go->transform() == static_cast<Component*>(this) && !go->IsBeingDestroyed()) {
-        Debug::LogError("Destroying the Transform of a game object is not allowed; destroy the game object instead", go);
+        Debug::LogError("Destroying the Transform of a game object is not allowed; destroy the game object instead",
+                        go);
         return;
     }
     OnComponentDestroy();
@@ -52,7 +53,11 @@ void Behaviour::SetEnabled(bool value) {
     if (value) {
         if (activeEnabled_) return;
         activeEnabled_ = true;
-        try { OnEnable(); } catch (const std::exception& e) { Debug::LogException(e, this); }
+        try {
+            OnEnable();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, this);
+        }
         if (!started_) {
             if (engine) engine->QueueStart(this);
         } else if (activeEnabled_) {
@@ -61,7 +66,11 @@ void Behaviour::SetEnabled(bool value) {
     } else if (activeEnabled_) {
         activeEnabled_ = false;
         updatable_ = false;
-        try { OnDisable(); } catch (const std::exception& e) { Debug::LogException(e, this); }
+        try {
+            OnDisable();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, this);
+        }
     }
 }
 
@@ -70,11 +79,19 @@ void Behaviour::OnComponentDestroy() {
     if (activeEnabled_) {
         activeEnabled_ = false;
         updatable_ = false;
-        try { OnDisable(); } catch (const std::exception& e) { Debug::LogException(e, this); }
+        try {
+            OnDisable();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, this);
+        }
     }
     if (engine) engine->scheduler().StopAll(this);
     if (awoken_) {
-        try { OnDestroy(); } catch (const std::exception& e) { Debug::LogException(e, this); }
+        try {
+            OnDestroy();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, this);
+        }
     }
     if (engine) {
         engine->scheduler().StopAll(this);  // OnDestroy may have started one
@@ -116,9 +133,8 @@ void Behaviour::StopAllCoroutines() {
 
 static bool CheckInvokable(const Behaviour* b, std::string_view method) {
     if (b->GetType().FindMethod(method)) return true;
-    Debug::LogError("Trying to Invoke method: " + b->GetType().Name() + "." + std::string(method) +
-                        " couldn't be called.",
-                    b);
+    Debug::LogError(
+        "Trying to Invoke method: " + b->GetType().Name() + "." + std::string(method) + " couldn't be called.", b);
     return false;
 }
 

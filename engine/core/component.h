@@ -120,36 +120,27 @@ const std::vector<ObjectPtr<Component>>* ComponentListOf(const GameObject* go);
 void* FindComponentInChildren(const GameObject* go, bool includeInactive, void* (*cast)(Component*));
 void* FindComponentInParent(const GameObject* go, void* (*cast)(Component*));
 // Whether T names its own engine type (ENGINE_OBJECT in T itself, not only in a base).
-template <class T, class = void>
-struct OwnsType : std::false_type {};
-template <class T>
-struct OwnsType<T, std::void_t<typename T::ThisType>> : std::is_same<typename T::ThisType, T> {};
+template <class T, class = void> struct OwnsType : std::false_type {};
+template <class T> struct OwnsType<T, std::void_t<typename T::ThisType>> : std::is_same<typename T::ThisType, T> {};
 
 // A component as a T: by the engine's type id where T has one (dynamic_cast compares type
 // names level by level), else by dynamic_cast (interfaces, classes without ENGINE_OBJECT).
-template <class T>
-T* As(Component* c) {
+template <class T> T* As(Component* c) {
     if constexpr (OwnsType<T>::value && std::is_base_of_v<Component, T>)
         return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
-    else
-        return dynamic_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
 }
-template <class T>
-void* CastTo(Component* c) {
-    return As<T>(c);
-}
+template <class T> void* CastTo(Component* c) { return As<T>(c); }
 }  // namespace detail
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     if (auto* list = detail::ComponentListOf(gameObject_))
         for (const auto& c : *list)
             if (!c->IsDestroyed())
                 if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
-template <class T>
-std::vector<T*> Component::GetComponents() const {
+template <class T> std::vector<T*> Component::GetComponents() const {
     std::vector<T*> out;
     if (auto* list = detail::ComponentListOf(gameObject_))
         for (const auto& c : *list)
@@ -157,18 +148,15 @@ std::vector<T*> Component::GetComponents() const {
                 if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return static_cast<T*>(detail::FindComponentInChildren(gameObject_, includeInactive, &detail::CastTo<T>));
 }
-template <class T>
-T* Component::GetComponentInParent() const {
+template <class T> T* Component::GetComponentInParent() const {
     return static_cast<T*>(detail::FindComponentInParent(gameObject_, &detail::CastTo<T>));
 }
 
 namespace detail {
-template <class T>
-constexpr uint32_t CallbackMaskOf() {
+template <class T> constexpr uint32_t CallbackMaskOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         uint32_t m = 0;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= CALLBACK_UPDATE;
@@ -181,8 +169,7 @@ constexpr uint32_t CallbackMaskOf() {
 }
 }  // namespace detail
 
-template <class T>
-TypeInfo TypeInfo::Make(const char* fullName, void (*describe)(TypeBuilderBase&)) {
+template <class T> TypeInfo TypeInfo::Make(const char* fullName, void (*describe)(TypeBuilderBase&)) {
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<T, Object>) base = &T::Super::StaticType();
     TypeInfo info(fullName, base);

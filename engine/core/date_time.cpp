@@ -145,17 +145,22 @@ const char* StandardDatePattern(char c) {
         case 'd': return "MM/dd/yyyy";
         case 'D': return "dddd, dd MMMM yyyy";
         case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'F':
+        case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
         case 'g': return "MM/dd/yyyy HH:mm";
         case 'G': return "MM/dd/yyyy HH:mm:ss";
-        case 'm': case 'M': return "MMMM dd";
-        case 'o': case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
-        case 'r': case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 'm':
+        case 'M': return "MMMM dd";
+        case 'o':
+        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'r':
+        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
         case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
         case 't': return "HH:mm";
         case 'T': return "HH:mm:ss";
         case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'y': case 'Y': return "yyyy MMMM";
+        case 'y':
+        case 'Y': return "yyyy MMMM";
         default: return nullptr;
     }
 }
@@ -296,7 +301,8 @@ void FormatCustomSpan(std::string& out, const SpanParts& parts, std::string_view
                 break;
             }
             case '%':
-                if (i + 1 >= f.size() || f[i + 1] == '%') ThrowSpanFormat(whole, "'%' must be followed by one specifier");
+                if (i + 1 >= f.size() || f[i + 1] == '%')
+                    ThrowSpanFormat(whole, "'%' must be followed by one specifier");
                 FormatCustomSpan(out, parts, f.substr(i + 1, 1), whole);
                 len = 2;
                 break;
@@ -305,14 +311,13 @@ void FormatCustomSpan(std::string& out, const SpanParts& parts, std::string_view
                 out += f[i + 1];
                 len = 2;
                 break;
-            default:
-                {
-                    // Built in steps: GCC 12 misreads "literal" + std::string as an overlapping copy.
-                    std::string what(1, '\'');
-                    what += ch;
-                    what += "' must be quoted or escaped with '\\'";
-                    ThrowSpanFormat(whole, what);
-                }
+            default: {
+                // Built in steps: GCC 12 misreads "literal" + std::string as an overlapping copy.
+                std::string what(1, '\'');
+                what += ch;
+                what += "' must be quoted or escaped with '\\'";
+                ThrowSpanFormat(whole, what);
+            }
         }
         i += static_cast<size_t>(len);
     }
@@ -324,7 +329,7 @@ struct ParsedDate {
     int year = -1, month = -1, day = -1;
     int hour = 0, minute = 0, second = 0;
     int64_t fraction = 0;  // ticks
-    int meridiem = -1;     // 0 AM, 1 PM
+    int meridiem = -1;  // 0 AM, 1 PM
     int dayOfWeek = -1;
     bool utc = false;
     bool hasOffset = false;
@@ -447,9 +452,7 @@ bool ParseCustomDate(TextCursor& in, std::string_view f, ParsedDate& p) {
                 else if (in.Word("PM", len == 1 ? 1 : 2)) p.meridiem = 1;
                 else return false;
                 break;
-            case 'g':
-                in.Word("A.D.", 4);
-                break;
+            case 'g': in.Word("A.D.", 4); break;
             case 'z':
                 if (!ParseOffset(in, len, p)) return false;
                 break;
@@ -537,7 +540,9 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, min
 
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds) {
     const int64_t totalMs = (static_cast<int64_t>(days) * 86400 + static_cast<int64_t>(hours) * 3600 +
-                             static_cast<int64_t>(minutes) * 60 + seconds) * 1000 + milliseconds;
+                             static_cast<int64_t>(minutes) * 60 + seconds) *
+                                1000 +
+                            milliseconds;
     if (totalMs > INT64_MAX / TICKS_PER_MILLISECOND || totalMs < INT64_MIN / TICKS_PER_MILLISECOND) {
         throw std::out_of_range("TimeSpan: the duration is too large");
     }

@@ -55,8 +55,14 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
     constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
     constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
-    constexpr TimeSpan& operator+=(TimeSpan o) { ticks_ += o.ticks_; return *this; }
-    constexpr TimeSpan& operator-=(TimeSpan o) { ticks_ -= o.ticks_; return *this; }
+    constexpr TimeSpan& operator+=(TimeSpan o) {
+        ticks_ += o.ticks_;
+        return *this;
+    }
+    constexpr TimeSpan& operator-=(TimeSpan o) {
+        ticks_ -= o.ticks_;
+        return *this;
+    }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
     // Empty format = "c". Standard "c"/"t"/"T" ("[-][d.]hh:mm:ss[.fffffff]"), "g", "G", or a custom
@@ -88,9 +94,9 @@ public:
     DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
              DateTimeKind kind = DateTimeKind::Unspecified);
 
-    static DateTime Now();     // local time of this machine, kind Local
+    static DateTime Now();  // local time of this machine, kind Local
     static DateTime UtcNow();  // kind Utc
-    static DateTime Today();   // Now() at midnight
+    static DateTime Today();  // Now() at midnight
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);  // 0 for a month out of 1..12
 
@@ -122,7 +128,10 @@ public:
     // Unspecified counts as local for ToUniversalTime and as UTC for ToLocalTime.
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
-    static DateTime SpecifyKind(DateTime value, DateTimeKind kind) { value.kind_ = kind; return value; }
+    static DateTime SpecifyKind(DateTime value, DateTimeKind kind) {
+        value.kind_ = kind;
+        return value;
+    }
     // Offset of this machine's time zone from UTC at this date (zero for a Utc value).
     TimeSpan UtcOffset() const;
 

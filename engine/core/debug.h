@@ -20,8 +20,8 @@ const char* LogTypeName(LogType type);  // "info", "warning", "error", "exceptio
 struct LogEntry {
     LogType type = LogType::Info;
     std::string message;
-    int contextId = 0;          // instance id of the context object, 0 when none
-    std::string contextName;    // its name at the time of the message
+    int contextId = 0;  // instance id of the context object, 0 when none
+    std::string contextName;  // its name at the time of the message
 };
 
 class Debug {

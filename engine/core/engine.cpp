@@ -67,7 +67,11 @@ void Engine::Quit() {
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) all.emplace_back(b);
     for (auto& b : all)
         if (!b->IsDestroyed()) {
-            try { b->OnApplicationQuit(); } catch (const std::exception& e) { Debug::LogException(e, b.get()); }
+            try {
+                b->OnApplicationQuit();
+            } catch (const std::exception& e) {
+                Debug::LogException(e, b.get());
+            }
         }
     for (auto& s : scenes_) DestroyScene(s.get());
     if (persistent_) DestroyScene(persistent_.get());
@@ -96,7 +100,11 @@ void Engine::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < n; ++i) {
         Hook* h = hooks_[i].get();
         if (h->removed || h->phase != phase) continue;
-        try { h->fn(); } catch (const std::exception& e) { Debug::LogException(e); }
+        try {
+            h->fn();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        }
     }
     if (--hookPasses_ == 0 && hookTombstones_) {
         std::erase_if(hooks_, [](const auto& h) { return h->removed; });
@@ -230,7 +238,11 @@ void Engine::FlushStarts() {
             b->startQueued_ = false;
             if (b->IsDestroyed() || b->started_ || !b->activeEnabled_) continue;
             b->started_ = true;
-            try { b->Start(); } catch (const std::exception& e) { Debug::LogException(e, b.get()); }
+            try {
+                b->Start();
+            } catch (const std::exception& e) {
+                Debug::LogException(e, b.get());
+            }
             if (!b->IsDestroyed() && b->activeEnabled_) b->updatable_ = true;
         }
     }
@@ -250,11 +262,19 @@ void Engine::EndConstruction(const std::vector<GameObject*>& created) {
             if (!b || b->IsDestroyed() || !go->activeInHierarchy()) continue;
             if (!b->awoken_) {
                 b->awoken_ = true;
-                try { b->Awake(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+                try {
+                    b->Awake();
+                } catch (const std::exception& e) {
+                    Debug::LogException(e, b);
+                }
             }
             if (b->enabled_ && !b->activeEnabled_ && !b->IsDestroyed() && go->activeInHierarchy()) {
                 b->activeEnabled_ = true;
-                try { b->OnEnable(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+                try {
+                    b->OnEnable();
+                } catch (const std::exception& e) {
+                    Debug::LogException(e, b);
+                }
                 QueueStart(b);
             }
         }
@@ -316,7 +336,10 @@ void Engine::RunInvokes() {
     due.clear();
     for (auto it = invokes_.begin(); it != invokes_.end();) {
         if (it->first > time_.time + Scheduler::TIME_EPSILON) break;
-        if (it->second.frame >= time_.frameCount) { ++it; continue; }  // asked for this frame
+        if (it->second.frame >= time_.frameCount) {
+            ++it;
+            continue;
+        }  // asked for this frame
         due.emplace_back(it->first, std::move(it->second));
         it = invokes_.erase(it);
     }
@@ -330,7 +353,11 @@ void Engine::RunInvokes() {
         }
         std::string method = due[i].second.method;
         if (const MethodInfo* m = b->GetType().FindMethod(method)) {
-            try { m->invoke(*b, Value()); } catch (const std::exception& ex) { Debug::LogException(ex, b); }
+            try {
+                m->invoke(*b, Value());
+            } catch (const std::exception& ex) {
+                Debug::LogException(ex, b);
+            }
         }
         InvokeEntry& e = due[i].second;
         if (e.period > 0 && e.target && !e.cancelled) {
@@ -485,7 +512,10 @@ void Engine::UnloadNow(Scene* scene) {
     if (active_ == scene) {
         active_ = nullptr;
         for (auto& s : scenes_)
-            if (s->loaded_) { active_ = s.get(); break; }
+            if (s->loaded_) {
+                active_ = s.get();
+                break;
+            }
     }
     SceneManager::sceneUnloaded().Invoke(scene);
     graveyard_.clear();  // objects of the scene must not outlive it

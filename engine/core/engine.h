@@ -25,12 +25,12 @@ class GameObject;
 // Points of the frame where other modules (input, physics, UI, rendering, the preference
 // store) plug in without the core knowing them.
 enum class FramePhase {
-    Input,        // step 2
-    FixedStep,    // step 4, after FixedUpdate of each fixed step: physics and contacts
-    Pointer,      // step 5
+    Input,  // step 2
+    FixedStep,  // step 4, after FixedUpdate of each fixed step: physics and contacts
+    Pointer,  // step 5
     AfterUpdate,  // step 6, after every Update: navigation agents move here
-    Render,       // step 9, before end-of-frame waits
-    FrameEnd,     // after step 10: commits
+    Render,  // step 9, before end-of-frame waits
+    FrameEnd,  // after step 10: commits
 };
 
 class Engine {
@@ -81,8 +81,7 @@ public:
     // engine is destroyed: after its scenes (so OnDestroy still finds them), in reverse order of
     // creation, so a state outlives those made after it. None once the states are being torn
     // down.
-    template <class T>
-    T* Local() {
+    template <class T> T* Local() {
         if (T* found = FindLocal<T>()) return found;
         if (localsClosed_) return nullptr;
         // Listed once made: a state that another one makes while it is set up outlives it.
@@ -93,8 +92,7 @@ public:
         return raw;
     }
     // Never creates: for paths that run while things are torn down.
-    template <class T>
-    T* FindLocal() const noexcept {
+    template <class T> T* FindLocal() const noexcept {
         for (const LocalSlot& slot : locals_)
             if (slot.key == &LocalKey<T>) return static_cast<T*>(slot.state);
         return nullptr;
@@ -200,8 +198,7 @@ private:
     bool hookTombstones_ = false;
 
     // Per-engine states: a type's key is the address of its LocalKey.
-    template <class T>
-    inline static char LocalKey = 0;
+    template <class T> inline static char LocalKey = 0;
     struct LocalSlot {
         const void* key;
         void* state;
@@ -219,14 +216,12 @@ private:
 };
 
 // The current engine's state T, made on first use; none without an engine.
-template <class T>
-T* CurrentLocal() {
+template <class T> T* CurrentLocal() {
     Engine* engine = Engine::Current();
     return engine ? engine->Local<T>() : nullptr;
 }
 // Never creates.
-template <class T>
-T* FindCurrentLocal() noexcept {
+template <class T> T* FindCurrentLocal() noexcept {
     const Engine* engine = Engine::Current();
     return engine ? engine->FindLocal<T>() : nullptr;
 }

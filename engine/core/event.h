@@ -29,8 +29,7 @@ void InvokePersistentCall(const PersistentCall& call, const Value* eventArgument
 
 using Connection = uint64_t;
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -82,8 +81,7 @@ public:
 private:
     template <class... As> struct FirstIsValue : std::false_type {};
     template <class A, class... Rest> struct FirstIsValue<A, Rest...> : std::is_constructible<Value, const A&> {};
-    template <class A, class... Rest>
-    static Value FirstValue(const A& a, const Rest&...) { return Value(a); }
+    template <class A, class... Rest> static Value FirstValue(const A& a, const Rest&...) { return Value(a); }
 
     struct Slot {
         Connection id;
@@ -105,18 +103,24 @@ private:
                 if (!Dead(s)) next->push_back(s);
         }
         Connection id = NextConnection();
-        next->push_back(Slot{id, Ref<Object>(const_cast<Object*>(receiver)), receiver != nullptr, std::string(key), std::move(fn)});
+        next->push_back(
+            Slot{id, Ref<Object>(const_cast<Object*>(receiver)), receiver != nullptr, std::string(key), std::move(fn)});
         slots_ = std::move(next);
         return id;
     }
-    template <class Pred>
-    bool Remove(Pred pred, bool all = false) {
+    template <class Pred> bool Remove(Pred pred, bool all = false) {
         if (!slots_) return false;
         auto next = std::make_shared<std::vector<Slot>>();
         bool removed = false, pruned = false;
         for (const Slot& s : *slots_) {
-            if ((all || !removed) && pred(s)) { removed = true; continue; }
-            if (Dead(s)) { pruned = true; continue; }
+            if ((all || !removed) && pred(s)) {
+                removed = true;
+                continue;
+            }
+            if (Dead(s)) {
+                pruned = true;
+                continue;
+            }
             next->push_back(s);
         }
         if (!removed && !pruned) return false;

@@ -20,7 +20,7 @@ constexpr int FLOAT_CUSTOM_DIGITS = 7;
 constexpr int DOUBLE_GENERAL_LIMIT = 15;
 constexpr int FLOAT_GENERAL_LIMIT = 9;
 constexpr std::string_view CURRENCY_SYMBOL = "\xC2\xA4";  // the invariant culture's "¤"
-constexpr std::string_view PER_MILLE = "\xE2\x80\xB0";    // "‰"
+constexpr std::string_view PER_MILLE = "\xE2\x80\xB0";  // "‰"
 
 // value = 0.d1 d2 ... dn * 10^scale, without leading or trailing zeros; zero has no digits.
 // Room for the longest fixed text: 309 integer digits of a double and 99 + 2 decimals.
@@ -85,8 +85,7 @@ enum class DigitMode { Shortest, Significant, Fixed };
 
 // Shortest: the fewest digits that read back to the same value. Significant/Fixed: correctly
 // rounded from the exact binary value to `precision` significant digits / decimals.
-template <class T>
-void DigitsFromFloating(Digits& d, T value, DigitMode mode, int precision) {
+template <class T> void DigitsFromFloating(Digits& d, T value, DigitMode mode, int precision) {
     char buffer[sizeof(Digits::digit) + 16];
     char* const end = buffer + sizeof buffer;
     std::to_chars_result r{};
@@ -430,8 +429,7 @@ void AppendSigned(std::string& out, const Digits& d, bool showMinus) {
     if (showMinus && d.negative) out += '-';
 }
 
-template <class T>
-void AppendFloating(std::string& out, T value, std::string_view f) {
+template <class T> void AppendFloating(std::string& out, T value, std::string_view f) {
     constexpr bool IS_FLOAT = std::is_same_v<T, float>;
     if (std::isnan(value)) {
         out += "NaN";
@@ -575,13 +573,15 @@ void AppendInteger(std::string& out, uint64_t magnitude, bool negative, int byte
 }
 
 [[noreturn]] void ThrowComposite(std::string_view format, size_t pos, const std::string& what) {
-    throw FormatError("Format: " + what + " at position " + std::to_string(pos) + " in \"" + std::string(format) + "\"");
+    throw FormatError("Format: " + what + " at position " + std::to_string(pos) + " in \"" + std::string(format) +
+                      "\"");
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 size_t CodePoints(std::string_view s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string_view TrimSpaces(std::string_view s) {
@@ -608,12 +608,12 @@ bool IsLargeMagnitude(std::string_view s) {
         }
     }
     long long exponent = 0;
-    if (i < s.size()) std::from_chars(s.data() + i + 1 + (i + 1 < s.size() && s[i + 1] == '+'), s.data() + s.size(), exponent);
+    if (i < s.size())
+        std::from_chars(s.data() + i + 1 + (i + 1 < s.size() && s[i + 1] == '+'), s.data() + s.size(), exponent);
     return position + exponent > 0;
 }
 
-template <class T>
-bool ParseFloating(std::string_view text, T& out) {
+template <class T> bool ParseFloating(std::string_view text, T& out) {
     std::string_view body = TrimSpaces(text);
     bool negative = false;
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
@@ -633,8 +633,7 @@ bool ParseFloating(std::string_view text, T& out) {
     return true;
 }
 
-template <class T>
-bool ParseInteger(std::string_view text, T& out) {
+template <class T> bool ParseInteger(std::string_view text, T& out) {
     std::string_view body = TrimSpaces(text);
     if (!body.empty() && body[0] == '+') {
         body.remove_prefix(1);
@@ -734,8 +733,9 @@ void AppendFormat(std::string& out, std::string_view format, std::span<const For
         if (format[pos] != '}') ThrowComposite(format, pos, "unexpected character in a format item");
         ++pos;
         if (index >= args.size()) {
-            ThrowComposite(format, item, "argument " + std::to_string(index) + " is missing (" +
-                                             std::to_string(args.size()) + " given)");
+            ThrowComposite(
+                format, item,
+                "argument " + std::to_string(index) + " is missing (" + std::to_string(args.size()) + " given)");
         }
 
         const size_t start = out.size();

@@ -29,7 +29,8 @@ public:
 // a FormatArg from their parts (a boxed script value picks the alternative matching its kind).
 struct FormatArg {
     enum class Kind : uint8_t { Int, UInt, Double, Float, Bool, String, DateTime, TimeSpan };
-    using Storage = std::variant<int64_t, uint64_t, double, float, bool, std::string, engine::DateTime, engine::TimeSpan>;
+    using Storage =
+        std::variant<int64_t, uint64_t, double, float, bool, std::string, engine::DateTime, engine::TimeSpan>;
 
     Storage value;
     uint8_t integerBytes = 8;
@@ -37,20 +38,17 @@ struct FormatArg {
     FormatArg() : value(std::string()) {}  // empty text
     // Templates so that nothing converts implicitly (a pointer or an enum to bool or double).
     template <class T>
-        requires std::same_as<T, bool>
-    FormatArg(T v) : value(v) {}
+    requires std::same_as<T, bool> FormatArg(T v) : value(v) {}
     template <class T>
-        requires std::same_as<T, char>
-    FormatArg(T v) : value(std::string(1, v)) {}
+    requires std::same_as<T, char> FormatArg(T v) : value(std::string(1, v)) {}
     template <std::signed_integral T>
-        requires(!std::same_as<T, char> && !std::same_as<T, wchar_t>)
-    FormatArg(T v) : value(static_cast<int64_t>(v)), integerBytes(sizeof(T)) {}
+    requires(!std::same_as<T, char> && !std::same_as<T, wchar_t>) FormatArg(T v)
+        : value(static_cast<int64_t>(v)), integerBytes(sizeof(T)) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-                 !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-    FormatArg(T v) : value(static_cast<uint64_t>(v)), integerBytes(sizeof(T)) {}
-    template <std::floating_point T>
-    FormatArg(T v) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) FormatArg(T v)
+        : value(static_cast<uint64_t>(v)), integerBytes(sizeof(T)) {}
+    template <std::floating_point T> FormatArg(T v) {
         if constexpr (std::same_as<T, float>) value = v;
         else value = static_cast<double>(v);
     }
@@ -73,8 +71,7 @@ void AppendFormat(std::string& out, std::string_view format, std::span<const For
 // or custom patterns ("00.00", "#,##0", "0.#%", "0.00E+00", "pos;neg;zero"); DateTime and TimeSpan
 // take their patterns (date_time.h); text and booleans ignore the format string.
 // Throws FormatError for a malformed string, a missing argument or a format that does not apply.
-template <class... Args>
-std::string Format(std::string_view format, const Args&... args) {
+template <class... Args> std::string Format(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
         return FormatImpl(format, {});
     } else {
@@ -93,8 +90,8 @@ void AppendValue(std::string& out, const FormatArg& value, std::string_view form
 // reaches 9 for float (15 for double; or the digit count, if larger) or falls below -4:
 // "1E+10", "1E-05", "-0", "NaN", "Infinity".
 template <class T>
-    requires std::constructible_from<FormatArg, const T&>
-std::string ToString(const T& value, std::string_view formatString = {}) {
+requires std::constructible_from<FormatArg, const T&> std::string ToString(const T& value,
+                                                                           std::string_view formatString = {}) {
     return FormatValue(FormatArg(value), formatString);
 }
 

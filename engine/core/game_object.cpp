@@ -8,9 +8,7 @@
 
 namespace engine {
 
-ENGINE_DEFINE_TYPE(GameObject, "GameObject") {
-    type.Method("SetActive", &GameObject::SetActive);
-}
+ENGINE_DEFINE_TYPE(GameObject, "GameObject") { type.Method("SetActive", &GameObject::SetActive); }
 
 GameObject* GameObject::Create(std::string_view name) {
     Engine* engine = Engine::Current();
@@ -65,10 +63,18 @@ Component* GameObject::AttachComponent(Component* component, uint32_t callbacks)
     engine->RegisterBehaviour(b);
     if (activeInHierarchy_ && !engine->isConstructing()) {
         b->awoken_ = true;
-        try { b->Awake(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+        try {
+            b->Awake();
+        } catch (const std::exception& e) {
+            Debug::LogException(e, b);
+        }
         if (b->enabled_ && !b->IsDestroyed() && activeInHierarchy_ && !b->activeEnabled_) {
             b->activeEnabled_ = true;
-            try { b->OnEnable(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+            try {
+                b->OnEnable();
+            } catch (const std::exception& e) {
+                Debug::LogException(e, b);
+            }
             engine->QueueStart(b);
         }
     }
@@ -168,11 +174,19 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 if (!go->activeInHierarchy_) break;
                 if (!b->awoken_) {
                     b->awoken_ = true;
-                    try { b->Awake(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+                    try {
+                        b->Awake();
+                    } catch (const std::exception& e) {
+                        Debug::LogException(e, b);
+                    }
                 }
                 if (b->enabled_ && !b->activeEnabled_ && !b->IsDestroyed() && go->activeInHierarchy_) {
                     b->activeEnabled_ = true;
-                    try { b->OnEnable(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+                    try {
+                        b->OnEnable();
+                    } catch (const std::exception& e) {
+                        Debug::LogException(e, b);
+                    }
                     if (!b->started_) engine->QueueStart(b);
                     else if (b->activeEnabled_) b->updatable_ = true;
                 }
@@ -180,7 +194,11 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 if (b->activeEnabled_) {
                     b->activeEnabled_ = false;
                     b->updatable_ = false;
-                    try { b->OnDisable(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+                    try {
+                        b->OnDisable();
+                    } catch (const std::exception& e) {
+                        Debug::LogException(e, b);
+                    }
                 }
                 engine->scheduler().StopAll(b);
             }
@@ -230,7 +248,11 @@ void GameObject::DestroySelf() {
         if (b && !b->IsDestroyed() && b->activeEnabled_) {
             b->activeEnabled_ = false;
             b->updatable_ = false;
-            try { b->OnDisable(); } catch (const std::exception& e) { Debug::LogException(e, b); }
+            try {
+                b->OnDisable();
+            } catch (const std::exception& e) {
+                Debug::LogException(e, b);
+            }
         }
     }
     for (auto& c : comps) {

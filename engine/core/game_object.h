@@ -99,29 +99,25 @@ private:
 
 // ---- templates -------------------------------------------------------------------------
 
-template <class T>
-T* GameObject::AddComponent() {
+template <class T> T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     return static_cast<T*>(AttachComponent(new T(), detail::CallbackMaskOf<T>()));
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->IsDestroyed())
             if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->IsDestroyed())
             if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
-
 
 }  // namespace engine
 
@@ -131,8 +127,7 @@ std::vector<T*> GameObject::GetComponents() const {
 
 namespace engine {
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : transform_->children())
@@ -140,8 +135,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
     auto own = GetComponents<T>();
@@ -155,8 +149,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 // Components of a type over the loaded scenes (the persistent one included), in scene order
 // and then creation order. Active objects only unless asked otherwise.
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     Engine* engine = Engine::Current();
     if (!engine) return out;
@@ -174,8 +167,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return out;
 }
 
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     for (Scene* scene : engine->LoadedScenes())
@@ -192,8 +184,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     return nullptr;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent())
         if (T* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;

@@ -82,19 +82,29 @@ private:
 };
 
 // Strong pointer: keeps an object's memory (not its aliveness) until released.
-template <class T>
-class ObjectPtr {
+template <class T> class ObjectPtr {
 public:
     ObjectPtr() noexcept = default;
     ObjectPtr(std::nullptr_t) noexcept {}
-    explicit ObjectPtr(T* p) noexcept : p_(p) { if (p_) p_->AddRef(); }
-    ObjectPtr(const ObjectPtr& o) noexcept : p_(o.p_) { if (p_) p_->AddRef(); }
+    explicit ObjectPtr(T* p) noexcept : p_(p) {
+        if (p_) p_->AddRef();
+    }
+    ObjectPtr(const ObjectPtr& o) noexcept : p_(o.p_) {
+        if (p_) p_->AddRef();
+    }
     ObjectPtr(ObjectPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    ObjectPtr(const ObjectPtr<U>& o) noexcept : p_(o.get()) { if (p_) p_->AddRef(); }
-    ~ObjectPtr() { if (p_) p_->Release(); }
+    ObjectPtr(const ObjectPtr<U>& o) noexcept : p_(o.get()) {
+        if (p_) p_->AddRef();
+    }
+    ~ObjectPtr() {
+        if (p_) p_->Release();
+    }
 
-    ObjectPtr& operator=(ObjectPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ObjectPtr& operator=(ObjectPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
 
     T* get() const noexcept { return p_; }
     T* operator->() const noexcept { return p_; }
@@ -108,22 +118,21 @@ private:
     T* p_ = nullptr;
 };
 
-template <class T, class... Args>
-ObjectPtr<T> MakeObject(Args&&... args) {
+template <class T, class... Args> ObjectPtr<T> MakeObject(Args&&... args) {
     return ObjectPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 // Weak handle: the only way to keep a reference to an Object across frames. Never dangles.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
     Ref(T* obj) noexcept { Assign(obj); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& o) noexcept : slot_(o.slot_), generation_(o.generation_) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const ObjectPtr<U>& p) noexcept { Assign(p.get()); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const ObjectPtr<U>& p) noexcept {
+        Assign(p.get());
+    }
 
     T* Get() const noexcept {
         // Objects are created as their concrete type, so the stored Object* converts back.
@@ -141,8 +150,7 @@ public:
     bool IsSet() const noexcept { return slot_ != 0; }  // was set to an object, alive or not
 
     // Checked downcast; none when the object is gone or is not a U.
-    template <class U>
-    Ref<U> As() const noexcept { return Ref<U>(dynamic_cast<U*>(static_cast<Object*>(Get()))); }
+    template <class U> Ref<U> As() const noexcept { return Ref<U>(dynamic_cast<U*>(static_cast<Object*>(Get()))); }
 
     void Reset() noexcept { slot_ = generation_ = 0; }
 
@@ -150,7 +158,10 @@ private:
     template <class U> friend class Ref;
     void Assign(T* obj) noexcept {
         const Object* o = obj;
-        if (o && !o->destroyed_) { slot_ = o->slot_; generation_ = o->generation_; }
+        if (o && !o->destroyed_) {
+            slot_ = o->slot_;
+            generation_ = o->generation_;
+        }
     }
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;

@@ -33,7 +33,7 @@ public:
     void SetState(const RandomState& state);
 
     uint32_t NextUInt();  // the raw xorshift128 output
-    float value();        // [0, 1], both ends included
+    float value();  // [0, 1], both ends included
     // [min, max): max excluded. When max < min the range is mirrored: the result is in (max, min].
     // min == max returns min.
     int Range(int min, int max);
@@ -41,8 +41,8 @@ public:
     float Range(float min, float max);
     // Any floating-point argument picks the float range, as a script's Range(0, 2.5f) expects.
     template <class A, class B>
-        requires(std::floating_point<A> || std::floating_point<B>) && std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
-    float Range(A min, B max) {
+    requires(std::floating_point<A> || std::floating_point<B>) &&
+        std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> float Range(A min, B max) {
         return Range(static_cast<float>(min), static_cast<float>(max));
     }
 
@@ -68,8 +68,8 @@ public:
     static int Range(int min, int max) { return Global().Range(min, max); }
     static float Range(float min, float max) { return Global().Range(min, max); }
     template <class A, class B>
-        requires(std::floating_point<A> || std::floating_point<B>) && std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
-    static float Range(A min, B max) {
+    requires(std::floating_point<A> || std::floating_point<B>) &&
+        std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> static float Range(A min, B max) {
         return Global().Range(static_cast<float>(min), static_cast<float>(max));
     }
     static RandomPoint2 insideUnitCircle() { return Global().insideUnitCircle(); }

@@ -35,9 +35,23 @@ class FieldVisitor;
 class TypeInfo;
 
 enum class FieldKind : uint8_t {
-    Bool, Int, Int64, Float, Double, String, Enum,
-    Vector2, Vector3, Vector4, Quaternion, Color,
-    ObjectRef, Record, List, Event, Value,
+    Bool,
+    Int,
+    Int64,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    ObjectRef,
+    Record,
+    List,
+    Event,
+    Value,
 };
 
 // Describes one C++ field type, type-erased, so that serializers walk fields generically.
@@ -48,7 +62,7 @@ struct FieldType {
     int64_t (*getEnum)(const void*) = nullptr;
     void (*setEnum)(void*, int64_t) = nullptr;
     bool (*isEnumValue)(int64_t) = nullptr;  // the number names an enumerator
-    std::string (*enumValues)() = nullptr;   // for messages
+    std::string (*enumValues)() = nullptr;  // for messages
     // ObjectRef: the static target type, and access as Object*
     const TypeInfo& (*targetType)() = nullptr;
     Object* (*getRef)(const void*) = nullptr;
@@ -71,14 +85,13 @@ class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
     virtual void Visit(const char* name, void* field, const FieldType& type) = 0;
-    template <class T>
-    void operator()(const char* name, T& field) {
-        Visit(name, &field, FieldTypeOf<T>());
-    }
+    template <class T> void operator()(const char* name, T& field) { Visit(name, &field, FieldTypeOf<T>()); }
 };
 
 template <class T>
-concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, FieldVisitor& v) {
+    t.Reflect(v);
+};
 
 namespace detail {
 template <class T> struct IsRef : std::false_type {};
@@ -89,38 +102,59 @@ template <class T> struct IsEvent : std::false_type {};
 template <class... A> struct IsEvent<Event<A...>> : std::true_type {};
 }  // namespace detail
 
-template <class T>
-FieldType MakeFieldType() {
+template <class T> FieldType MakeFieldType() {
     FieldType t;
-    if constexpr (std::is_same_v<T, bool>) { t.kind = FieldKind::Bool; t.typeName = "bool"; }
-    else if constexpr (std::is_same_v<T, int>) { t.kind = FieldKind::Int; t.typeName = "int"; }
-    else if constexpr (std::is_same_v<T, int64_t>) { t.kind = FieldKind::Int64; t.typeName = "long"; }
-    else if constexpr (std::is_same_v<T, float>) { t.kind = FieldKind::Float; t.typeName = "float"; }
-    else if constexpr (std::is_same_v<T, double>) { t.kind = FieldKind::Double; t.typeName = "double"; }
-    else if constexpr (std::is_same_v<T, std::string>) { t.kind = FieldKind::String; t.typeName = "string"; }
-    else if constexpr (std::is_enum_v<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+        t.kind = FieldKind::Bool;
+        t.typeName = "bool";
+    } else if constexpr (std::is_same_v<T, int>) {
+        t.kind = FieldKind::Int;
+        t.typeName = "int";
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        t.kind = FieldKind::Int64;
+        t.typeName = "long";
+    } else if constexpr (std::is_same_v<T, float>) {
+        t.kind = FieldKind::Float;
+        t.typeName = "float";
+    } else if constexpr (std::is_same_v<T, double>) {
+        t.kind = FieldKind::Double;
+        t.typeName = "double";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        t.kind = FieldKind::String;
+        t.typeName = "string";
+    } else if constexpr (std::is_enum_v<T>) {
         t.kind = FieldKind::Enum;
         t.typeName = "enum";
         t.getEnum = [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); };
         t.setEnum = [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
         t.isEnumValue = [](int64_t v) { return IsEnumValue<T>(v); };
         t.enumValues = [] { return EnumValuesText<T>(); };
-    }
-    else if constexpr (std::is_same_v<T, Vector2>) { t.kind = FieldKind::Vector2; t.typeName = "Vector2"; }
-    else if constexpr (std::is_same_v<T, Vector3>) { t.kind = FieldKind::Vector3; t.typeName = "Vector3"; }
-    else if constexpr (std::is_same_v<T, Vector4>) { t.kind = FieldKind::Vector4; t.typeName = "Vector4"; }
-    else if constexpr (std::is_same_v<T, Quaternion>) { t.kind = FieldKind::Quaternion; t.typeName = "Quaternion"; }
-    else if constexpr (std::is_same_v<T, Color>) { t.kind = FieldKind::Color; t.typeName = "Color"; }
-    else if constexpr (std::is_same_v<T, Value>) { t.kind = FieldKind::Value; t.typeName = "Value"; }
-    else if constexpr (detail::IsRef<T>::value) {
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        t.kind = FieldKind::Vector2;
+        t.typeName = "Vector2";
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        t.kind = FieldKind::Vector3;
+        t.typeName = "Vector3";
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        t.kind = FieldKind::Vector4;
+        t.typeName = "Vector4";
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        t.kind = FieldKind::Quaternion;
+        t.typeName = "Quaternion";
+    } else if constexpr (std::is_same_v<T, Color>) {
+        t.kind = FieldKind::Color;
+        t.typeName = "Color";
+    } else if constexpr (std::is_same_v<T, Value>) {
+        t.kind = FieldKind::Value;
+        t.typeName = "Value";
+    } else if constexpr (detail::IsRef<T>::value) {
         using Target = typename detail::IsRef<T>::Target;
         t.kind = FieldKind::ObjectRef;
         t.typeName = "reference";
         t.targetType = []() -> const TypeInfo& { return Target::StaticType(); };
         t.getRef = [](const void* p) -> Object* { return static_cast<const T*>(p)->Get(); };
         t.setRef = [](void* p, Object* o) { *static_cast<T*>(p) = T(static_cast<Target*>(o)); };
-    }
-    else if constexpr (detail::IsVector<T>::value) {
+    } else if constexpr (detail::IsVector<T>::value) {
         using E = typename detail::IsVector<T>::Element;
         t.kind = FieldKind::List;
         t.typeName = "list";
@@ -128,25 +162,21 @@ FieldType MakeFieldType() {
         t.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
         t.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
         t.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
-    }
-    else if constexpr (detail::IsEvent<T>::value) {
+    } else if constexpr (detail::IsEvent<T>::value) {
         t.kind = FieldKind::Event;
         t.typeName = "event";
         t.calls = [](void* p) { return &static_cast<T*>(p)->persistentCalls; };
-    }
-    else if constexpr (Reflectable<T>) {
+    } else if constexpr (Reflectable<T>) {
         t.kind = FieldKind::Record;
         t.typeName = "record";
         t.reflect = [](void* p, FieldVisitor& v) { static_cast<T*>(p)->Reflect(v); };
-    }
-    else {
+    } else {
         static_assert(sizeof(T) == 0, "this field type cannot be reflected");
     }
     return t;
 }
 
-template <class T>
-const FieldType& FieldTypeOf() {
+template <class T> const FieldType& FieldTypeOf() {
     static const FieldType type = MakeFieldType<T>();
     return type;
 }

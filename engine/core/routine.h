@@ -29,11 +29,20 @@ class TaskPtr {
 public:
     TaskPtr() noexcept = default;
     TaskPtr(std::nullptr_t) noexcept {}
-    explicit TaskPtr(RoutineTask* t) noexcept : p_(t) { if (p_) RetainTask(p_); }
-    TaskPtr(const TaskPtr& o) noexcept : p_(o.p_) { if (p_) RetainTask(p_); }
+    explicit TaskPtr(RoutineTask* t) noexcept : p_(t) {
+        if (p_) RetainTask(p_);
+    }
+    TaskPtr(const TaskPtr& o) noexcept : p_(o.p_) {
+        if (p_) RetainTask(p_);
+    }
     TaskPtr(TaskPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~TaskPtr() { if (p_) ReleaseTask(p_); }
-    TaskPtr& operator=(TaskPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~TaskPtr() {
+        if (p_) ReleaseTask(p_);
+    }
+    TaskPtr& operator=(TaskPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     RoutineTask* get() const noexcept { return p_; }
     RoutineTask* operator->() const noexcept { return p_; }
     RoutineTask& operator*() const noexcept { return *p_; }
@@ -46,10 +55,18 @@ private:
     RoutineTask* p_ = nullptr;
 };
 
-struct WaitForSeconds { float seconds = 0; };
-struct WaitForSecondsRealtime { float seconds = 0; };
-struct WaitUntil { std::function<bool()> predicate; };
-struct WaitWhile { std::function<bool()> predicate; };
+struct WaitForSeconds {
+    float seconds = 0;
+};
+struct WaitForSecondsRealtime {
+    float seconds = 0;
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 
@@ -73,9 +90,9 @@ struct NestedRoutine {
     std::shared_ptr<Routine> routine;
 };
 
-using YieldInstruction = std::variant<Value, WaitForSeconds, WaitForSecondsRealtime, WaitUntil, WaitWhile,
-                                      WaitForEndOfFrame, WaitForFixedUpdate, std::shared_ptr<AsyncOperation>,
-                                      Coroutine, NestedRoutine>;
+using YieldInstruction =
+    std::variant<Value, WaitForSeconds, WaitForSecondsRealtime, WaitUntil, WaitWhile, WaitForEndOfFrame,
+                 WaitForFixedUpdate, std::shared_ptr<AsyncOperation>, Coroutine, NestedRoutine>;
 
 class [[nodiscard]] Routine {
 public:
@@ -90,8 +107,7 @@ public:
         promise_type() = default;
         // The object of a member routine arrives as the first argument. (Some compilers deduce
         // First as a reference type here, hence remove_cvref.)
-        template <class First, class... Rest>
-        explicit promise_type(First& first, Rest&...) {
+        template <class First, class... Rest> explicit promise_type(First& first, Rest&...) {
             using F = std::remove_cvref_t<First>;
             if constexpr (std::is_base_of_v<Object, F>)
                 keepAlive = ObjectPtr<Object>(const_cast<Object*>(static_cast<const Object*>(&first)));
@@ -103,7 +119,11 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        std::suspend_always yield_value(YieldInstruction v) { nextFrame = false; current = std::move(v); return {}; }
+        std::suspend_always yield_value(YieldInstruction v) {
+            nextFrame = false;
+            current = std::move(v);
+            return {};
+        }
         // The common "again next frame": a tag the scheduler reads before the instruction, and the
         // instruction left as it is when it already says so.
         std::suspend_always yield_value(std::nullptr_t) {
@@ -111,25 +131,76 @@ public:
             nextFrame = true;
             return {};
         }
-        std::suspend_always yield_value(int v) { nextFrame = false; current = Value(v); return {}; }
-        std::suspend_always yield_value(float v) { nextFrame = false; current = Value(v); return {}; }
-        std::suspend_always yield_value(bool v) { nextFrame = false; current = Value(v); return {}; }
-        std::suspend_always yield_value(Value v) { nextFrame = false; current = std::move(v); return {}; }
-        std::suspend_always yield_value(WaitForSeconds v) { nextFrame = false; current = v; return {}; }
-        std::suspend_always yield_value(WaitForSecondsRealtime v) { nextFrame = false; current = v; return {}; }
-        std::suspend_always yield_value(WaitUntil v) { nextFrame = false; current = std::move(v); return {}; }
-        std::suspend_always yield_value(WaitWhile v) { nextFrame = false; current = std::move(v); return {}; }
-        std::suspend_always yield_value(WaitForEndOfFrame v) { nextFrame = false; current = v; return {}; }
-        std::suspend_always yield_value(WaitForFixedUpdate v) { nextFrame = false; current = v; return {}; }
-        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> v) { nextFrame = false; current = std::move(v); return {}; }
-        std::suspend_always yield_value(Coroutine v) { nextFrame = false; current = std::move(v); return {}; }
+        std::suspend_always yield_value(int v) {
+            nextFrame = false;
+            current = Value(v);
+            return {};
+        }
+        std::suspend_always yield_value(float v) {
+            nextFrame = false;
+            current = Value(v);
+            return {};
+        }
+        std::suspend_always yield_value(bool v) {
+            nextFrame = false;
+            current = Value(v);
+            return {};
+        }
+        std::suspend_always yield_value(Value v) {
+            nextFrame = false;
+            current = std::move(v);
+            return {};
+        }
+        std::suspend_always yield_value(WaitForSeconds v) {
+            nextFrame = false;
+            current = v;
+            return {};
+        }
+        std::suspend_always yield_value(WaitForSecondsRealtime v) {
+            nextFrame = false;
+            current = v;
+            return {};
+        }
+        std::suspend_always yield_value(WaitUntil v) {
+            nextFrame = false;
+            current = std::move(v);
+            return {};
+        }
+        std::suspend_always yield_value(WaitWhile v) {
+            nextFrame = false;
+            current = std::move(v);
+            return {};
+        }
+        std::suspend_always yield_value(WaitForEndOfFrame v) {
+            nextFrame = false;
+            current = v;
+            return {};
+        }
+        std::suspend_always yield_value(WaitForFixedUpdate v) {
+            nextFrame = false;
+            current = v;
+            return {};
+        }
+        std::suspend_always yield_value(std::shared_ptr<AsyncOperation> v) {
+            nextFrame = false;
+            current = std::move(v);
+            return {};
+        }
+        std::suspend_always yield_value(Coroutine v) {
+            nextFrame = false;
+            current = std::move(v);
+            return {};
+        }
         std::suspend_always yield_value(Routine&& nested);
     };
 
     Routine() noexcept = default;
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); h_ = std::exchange(o.h_, nullptr); }
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, nullptr);
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -146,7 +217,10 @@ public:
     bool Valid() const noexcept { return static_cast<bool>(h_); }
     // Destroys the frame, running the destructors of its locals.
     void Reset() noexcept {
-        if (h_) { auto h = std::exchange(h_, nullptr); h.destroy(); }
+        if (h_) {
+            auto h = std::exchange(h_, nullptr);
+            h.destroy();
+        }
     }
 
 private:

@@ -77,8 +77,8 @@ class SceneSource {
 public:
     virtual ~SceneSource() = default;
     virtual bool Has(std::string_view name) const = 0;
-    virtual int BuildIndexOf(std::string_view name) const = 0;   // -1 when not in the build
-    virtual std::string NameAt(int buildIndex) const = 0;         // "" when out of range
+    virtual int BuildIndexOf(std::string_view name) const = 0;  // -1 when not in the build
+    virtual std::string NameAt(int buildIndex) const = 0;  // "" when out of range
     virtual std::string PathOf(std::string_view name) const { return std::string(name); }
     // Fills the scene; false with a message on failure (the engine then discards the scene).
     virtual bool Build(std::string_view name, Scene& scene, std::string& error) = 0;
@@ -98,7 +98,8 @@ public:
     // Takes effect at the end of the frame. Unknown names are refused with an error.
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);

@@ -90,12 +90,8 @@ bool Scheduler::Schedule(const TaskPtr& task) {
             polled_.push_back(MakeEntry(task, Wait::While));
             return false;
         }
-        case 5:
-            endOfFrame_.push_back(MakeEntry(task, Wait::EndOfFrame));
-            return false;
-        case 6:
-            fixedUpdate_.push_back(MakeEntry(task, Wait::FixedUpdate));
-            return false;
+        case 5: endOfFrame_.push_back(MakeEntry(task, Wait::EndOfFrame)); return false;
+        case 6: fixedUpdate_.push_back(MakeEntry(task, Wait::FixedUpdate)); return false;
         case 7: {
             const auto& op = std::get<std::shared_ptr<AsyncOperation>>(cur);
             if (!op) break;
@@ -126,8 +122,7 @@ bool Scheduler::Schedule(const TaskPtr& task) {
             child.task()->waiters.push_back(task);
             return false;
         }
-        default:
-            break;
+        default: break;
     }
     nextFrame_.push_back(MakeEntry(task, Wait::NextFrame));
     return false;
@@ -199,7 +194,10 @@ void Scheduler::RunTimeQueue(TimeQueue& queue, double now) {
     std::vector<TimedEntry> later;  // began this frame: due from the next frame on
     while (!queue.empty()) {
         const TimedEntry& top = queue.top();
-        if (!top.entry.Valid()) { queue.pop(); continue; }
+        if (!top.entry.Valid()) {
+            queue.pop();
+            continue;
+        }
         if (top.wake > now + TIME_EPSILON) break;
         if (top.entry.task->frameYielded >= clocks_.frame) later.push_back(top);
         else due.push_back(top.entry);
@@ -217,7 +215,10 @@ void Scheduler::RunPolled(std::vector<Entry>& list, bool) {
     for (auto& e : batch) {
         if (!e.Valid()) continue;
         RoutineTask& t = *e.task;
-        if (t.frameYielded >= clocks_.frame) { keep.push_back(e); continue; }
+        if (t.frameYielded >= clocks_.frame) {
+            keep.push_back(e);
+            continue;
+        }
         bool ready = false;
         if (t.wait == RoutineTask::Wait::Async) {
             ready = t.async->isDone;
@@ -254,7 +255,10 @@ void Scheduler::RunRoutinePhase() {
     batch.swap(nextFrame_);
     for (auto& e : batch) {
         if (!e.Valid()) continue;
-        if (e.task->frameYielded >= clocks_.frame) { nextFrame_.push_back(std::move(e)); continue; }
+        if (e.task->frameYielded >= clocks_.frame) {
+            nextFrame_.push_back(std::move(e));
+            continue;
+        }
         ResumeInPlace(e);
     }
     batch.clear();
@@ -306,7 +310,9 @@ void Scheduler::RunEndOfFramePhase() {
 
 size_t Scheduler::PendingCount() const {
     size_t n = 0;
-    auto count = [&n](const std::vector<Entry>& v) { for (auto& e : v) n += e.Valid(); };
+    auto count = [&n](const std::vector<Entry>& v) {
+        for (auto& e : v) n += e.Valid();
+    };
     count(nextFrame_);
     count(polled_);
     count(endOfFrame_);

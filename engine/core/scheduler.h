@@ -21,8 +21,8 @@ struct RoutineTask {
     Behaviour* host = nullptr;
     ObjectPtr<Object> hostKeepAlive;
     Wait wait = Wait::None;
-    uint64_t stamp = 0;        // bumped at every new wait; queue entries of older waits are stale
-    uint64_t frameYielded = 0; // frame in which the current wait began
+    uint64_t stamp = 0;  // bumped at every new wait; queue entries of older waits are stale
+    uint64_t frameYielded = 0;  // frame in which the current wait began
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> async;
     RoutineTask* awaited = nullptr;
@@ -85,9 +85,9 @@ private:
 
     const Clocks& clocks_;
     TimeQueue gameQueue_, realQueue_;
-    std::vector<Entry> polled_;      // wait-until, wait-while and async operations, in yield order
+    std::vector<Entry> polled_;  // wait-until, wait-while and async operations, in yield order
     std::vector<Entry> nextFrame_;
-    std::vector<Entry> spare_;       // the other buffer of nextFrame_, kept for its capacity
+    std::vector<Entry> spare_;  // the other buffer of nextFrame_, kept for its capacity
     std::vector<Entry> endOfFrame_;
     std::vector<Entry> fixedUpdate_;
     uint64_t seq_ = 0;

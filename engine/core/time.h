@@ -7,9 +7,9 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;               // game clock: scaled seconds since start
-    double unscaledTime = 0;       // real seconds since start
-    double deltaTime = 0;          // scaled frame time
+    double time = 0;  // game clock: scaled seconds since start
+    double unscaledTime = 0;  // real seconds since start
+    double deltaTime = 0;  // scaled frame time
     double unscaledDeltaTime = 0;
     double fixedTime = 0;
     double fixedDeltaTime = 0.02;

@@ -59,17 +59,36 @@ void Transform::UpdateWorld() const {
     }
 }
 
-Vector3 Transform::position() const { UpdateWorld(); return worldPosition_; }
-Quaternion Transform::rotation() const { UpdateWorld(); return worldRotation_; }
-Vector3 Transform::lossyScale() const { UpdateWorld(); return worldScale_; }
-
-void Transform::SetLocalPosition(Vector3 v) { localPosition_ = v; MarkDirty(); hasChanged = true; }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = Quaternion::Normalize(q); MarkDirty(); hasChanged = true; }
-void Transform::SetLocalScale(Vector3 v) { localScale_ = v; MarkDirty(); hasChanged = true; }
-
-void Transform::SetPosition(Vector3 v) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(v) : v);
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return worldPosition_;
 }
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+Vector3 Transform::lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+void Transform::SetLocalPosition(Vector3 v) {
+    localPosition_ = v;
+    MarkDirty();
+    hasChanged = true;
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = Quaternion::Normalize(q);
+    MarkDirty();
+    hasChanged = true;
+}
+void Transform::SetLocalScale(Vector3 v) {
+    localScale_ = v;
+    MarkDirty();
+    hasChanged = true;
+}
+
+void Transform::SetPosition(Vector3 v) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(v) : v); }
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -82,7 +101,8 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 // These walk the ancestors in loops, not by recursion: hierarchies may be deeper than the stack.
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    for (const Transform* t = this; t; t = t->parent_) p = t->localRotation_ * Vector3::Scale(t->localScale_, p) + t->localPosition_;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localRotation_ * Vector3::Scale(t->localScale_, p) + t->localPosition_;
     return p;
 }
 
@@ -101,7 +121,8 @@ std::vector<const Transform*> AncestorsFromRoot(const Transform* t) {
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     for (const Transform* t : AncestorsFromRoot(this))
-        p = Vector3::Scale(SafeInverseScale(t->localScale_), Quaternion::Inverse(t->localRotation_) * (p - t->localPosition_));
+        p = Vector3::Scale(SafeInverseScale(t->localScale_),
+                           Quaternion::Inverse(t->localRotation_) * (p - t->localPosition_));
     return p;
 }
 
@@ -171,7 +192,10 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->gameObject()->name == part) { next = c; break; }
+            if (c->gameObject()->name == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

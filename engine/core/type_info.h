@@ -60,8 +60,7 @@ public:
     bool (*isInstance)(const Object*) = nullptr;
 
     // Defined in component.h, which the .cpp that defines a type includes.
-    template <class T>
-    static TypeInfo Make(const char* fullName, void (*describe)(class TypeBuilderBase&));
+    template <class T> static TypeInfo Make(const char* fullName, void (*describe)(class TypeBuilderBase&));
 
 private:
     template <class T> friend class TypeBuilder;
@@ -94,32 +93,29 @@ void StartRoutineOn(Object& receiver, Routine routine);
 class TypeBuilderBase {
 public:
     explicit TypeBuilderBase(TypeInfo& info) : info_(info) {}
+
 protected:
     TypeInfo& info_;
 };
 
-template <class T>
-class TypeBuilder : public TypeBuilderBase {
+template <class T> class TypeBuilder : public TypeBuilderBase {
 public:
     using TypeBuilderBase::TypeBuilderBase;
 
-    template <class R>
-    TypeBuilder& Method(std::string name, R (T::*fn)()) {
+    template <class R> TypeBuilder& Method(std::string name, R (T::*fn)()) {
         info_.AddMethod({name, 0, [fn](Object& o, const Value&) { Call(static_cast<T&>(o), fn); }});
         return *this;
     }
-    template <class R, class A>
-    TypeBuilder& Method(std::string name, R (T::*fn)(A)) {
+    template <class R, class A> TypeBuilder& Method(std::string name, R (T::*fn)(A)) {
         info_.AddMethod({name, 1, [fn](Object& o, const Value& arg) {
-            using Arg = std::remove_cvref_t<A>;
-            Call(static_cast<T&>(o), fn, arg.template Get<Arg>());
-        }});
+                             using Arg = std::remove_cvref_t<A>;
+                             Call(static_cast<T&>(o), fn, arg.template Get<Arg>());
+                         }});
         return *this;
     }
 
 private:
-    template <class F, class... Args>
-    static void Call(T& self, F fn, Args&&... args) {
+    template <class F, class... Args> static void Call(T& self, F fn, Args&&... args) {
         using R = decltype((self.*fn)(std::forward<Args>(args)...));
         if constexpr (std::is_same_v<R, Routine>) StartRoutineOn(self, (self.*fn)(std::forward<Args>(args)...));
         else (self.*fn)(std::forward<Args>(args)...);
@@ -132,25 +128,24 @@ private:
 #define ENGINE_CAT(a, b) ENGINE_CAT_INNER(a, b)
 
 // In the class body: declares the type's runtime information.
-#define ENGINE_OBJECT(Type, Base)                                                   \
-public:                                                                             \
-    using Super = Base;                                                             \
-    using ThisType = Type;                                                          \
-    static const ::engine::TypeInfo& StaticType();                                  \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }     \
-                                                                                    \
+#define ENGINE_OBJECT(Type, Base)                                               \
+public:                                                                         \
+    using Super = Base;                                                         \
+    using ThisType = Type;                                                      \
+    static const ::engine::TypeInfo& StaticType();                              \
+    const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
+                                                                                \
 private:
 
 // In a .cpp, inside the type's namespace, followed by a body that may add methods:
 //   ENGINE_DEFINE_TYPE(Enemy, "Enemy") { type.Method("Die", &Enemy::Die); }
-#define ENGINE_DEFINE_TYPE(Type, FullName)                                                       \
-    static void ENGINE_CAT(engineDescribe_, __LINE__)(::engine::TypeBuilder<Type> & type);      \
-    const ::engine::TypeInfo& Type::StaticType() {                                               \
-        static ::engine::TypeInfo info = ::engine::TypeInfo::Make<Type>(                         \
-            FullName, [](::engine::TypeBuilderBase& b) {                                         \
-                ENGINE_CAT(engineDescribe_, __LINE__)(static_cast<::engine::TypeBuilder<Type>&>(b)); \
-            });                                                                                  \
-        return info;                                                                             \
-    }                                                                                            \
-    static const ::engine::TypeAutoRegister ENGINE_CAT(engineRegister_, __LINE__)(&Type::StaticType); \
+#define ENGINE_DEFINE_TYPE(Type, FullName)                                                                           \
+    static void ENGINE_CAT(engineDescribe_, __LINE__)(::engine::TypeBuilder<Type> & type);                           \
+    const ::engine::TypeInfo& Type::StaticType() {                                                                   \
+        static ::engine::TypeInfo info = ::engine::TypeInfo::Make<Type>(FullName, [](::engine::TypeBuilderBase& b) { \
+            ENGINE_CAT(engineDescribe_, __LINE__)(static_cast<::engine::TypeBuilder<Type>&>(b));                     \
+        });                                                                                                          \
+        return info;                                                                                                 \
+    }                                                                                                                \
+    static const ::engine::TypeAutoRegister ENGINE_CAT(engineRegister_, __LINE__)(&Type::StaticType);                \
     static void ENGINE_CAT(engineDescribe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Type> & type)

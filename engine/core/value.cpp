@@ -25,7 +25,8 @@ bool Value::IsNone() const noexcept {
 }
 
 void Value::ThrowCast(const char* wanted) const {
-    throw InvalidCastError(std::string("Specified cast is not valid: a ") + KindName(kind()) + " value read as " + wanted);
+    throw InvalidCastError(std::string("Specified cast is not valid: a ") + KindName(kind()) + " value read as " +
+                           wanted);
 }
 
 float Value::AsFloat() const {

@@ -42,12 +42,12 @@ public:
     template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
     Value(const Ref<T>& v) : data_(Ref<Object>(v)) {}
     template <class T>
-        requires std::is_base_of_v<Object, T>
-    Value(T* v) : data_(Ref<Object>(const_cast<Object*>(static_cast<const Object*>(v)))) {}
+    requires std::is_base_of_v<Object, T> Value(T* v)
+        : data_(Ref<Object>(const_cast<Object*>(static_cast<const Object*>(v)))) {}
     // Other pointers would silently become bools.
     template <class T>
-        requires(!std::is_base_of_v<Object, T>)
-    Value(T*) = delete;
+    requires(!std::is_base_of_v<Object, T>) Value(T*)
+    = delete;
 
     Kind kind() const noexcept { return static_cast<Kind>(data_.index()); }
     // None, or an object reference whose object is gone.
@@ -56,8 +56,7 @@ public:
 
     // Strict reads: a value of another kind throws InvalidCastError. For reference kinds
     // (objects and strings) none reads as none (nullptr or an empty string).
-    template <class T>
-    T Get() const;
+    template <class T> T Get() const;
 
     // Numeric read that accepts Int and Float alike (throws for other kinds).
     float AsFloat() const;
@@ -75,8 +74,7 @@ private:
     std::variant<std::monostate, bool, int, float, std::string, Color, Vector2, Vector3, Quaternion, Ref<Object>> data_;
 };
 
-template <class T>
-T Value::Get() const {
+template <class T> T Value::Get() const {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, Value>) {
         return *this;
@@ -105,7 +103,8 @@ T Value::Get() const {
     } else if constexpr (std::is_same_v<U, Quaternion>) {
         if (auto* p = std::get_if<Quaternion>(&data_)) return *p;
         ThrowCast("Quaternion");
-    } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<U>>>) {
+    } else if constexpr (std::is_pointer_v<U> &&
+                         std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<U>>>) {
         using O = std::remove_cv_t<std::remove_pointer_t<U>>;
         if (kind() == Kind::None) return nullptr;
         if (auto* p = std::get_if<Ref<Object>>(&data_)) {

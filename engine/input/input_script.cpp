@@ -23,9 +23,9 @@ using Kind = InputScript::ActionKind;
 using Action = InputScript::Action;
 
 // Fields of a frame entry, in the order their events are applied.
-constexpr std::string_view ENTRY_FIELDS[] = {"frame",     "comment",    "mouse",     "keyDown",  "keyUp",
-                                             "keyTap",    "mouseDown",  "mouseUp",   "click",    "scroll",
-                                             "touchBegin", "touchMove", "touchEnd",  "touchCancel", "tap"};
+constexpr std::string_view ENTRY_FIELDS[] = {"frame",      "comment",   "mouse",    "keyDown",     "keyUp",
+                                             "keyTap",     "mouseDown", "mouseUp",  "click",       "scroll",
+                                             "touchBegin", "touchMove", "touchEnd", "touchCancel", "tap"};
 constexpr std::string_view TOP_FIELDS[] = {"format", "comment", "screen", "frames"};
 
 std::string Describe(const Json& value) {
@@ -34,8 +34,7 @@ std::string Describe(const Json& value) {
     return text;
 }
 
-template <size_t N>
-bool IsOneOf(const std::string& key, const std::string_view (&names)[N]) {
+template <size_t N> bool IsOneOf(const std::string& key, const std::string_view (&names)[N]) {
     for (std::string_view name : names) {
         if (key == name) return true;
     }
@@ -54,7 +53,8 @@ public:
     std::vector<std::pair<const Json*, std::string>> Items(const Json& value, const std::string& where) const {
         std::vector<std::pair<const Json*, std::string>> items;
         if (value.is_array()) {
-            for (size_t i = 0; i < value.size(); ++i) items.emplace_back(&value[i], where + "[" + std::to_string(i) + "]");
+            for (size_t i = 0; i < value.size(); ++i)
+                items.emplace_back(&value[i], where + "[" + std::to_string(i) + "]");
         } else {
             items.emplace_back(&value, where);
         }
@@ -215,7 +215,8 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
         }
         for (auto [kind, name] : {std::pair{Kind::KeyDown, "keyDown"}, std::pair{Kind::KeyUp, "keyUp"}}) {
             if (const Json* v = field(name)) {
-                for (const auto& [item, at] : p.Items(*v, where + "." + name)) now.push_back({kind, p.Key(*item, at), {}, false});
+                for (const auto& [item, at] : p.Items(*v, where + "." + name))
+                    now.push_back({kind, p.Key(*item, at), {}, false});
             }
         }
         if (const Json* v = field("keyTap")) {

@@ -38,7 +38,18 @@ public:
     std::optional<Vector2> Screen() const { return screen_; }
     const std::string& SourceName() const { return sourceName_; }
 
-    enum class ActionKind { MouseMove, KeyDown, KeyUp, MouseDown, MouseUp, Scroll, TouchBegin, TouchMove, TouchEnd, TouchCancel };
+    enum class ActionKind {
+        MouseMove,
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        Scroll,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel
+    };
     struct Action {
         ActionKind kind = ActionKind::MouseMove;
         int value = 0;  // key code, mouse button or finger id

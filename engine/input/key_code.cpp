@@ -23,18 +23,16 @@ constexpr NamedCode ENUMERATOR_NAMES[] = {
 // Short names of name-based key queries, already lower case. Letters, digits and punctuation
 // characters are added from their codes below.
 constexpr NamedCode SHORT_NAMES[] = {
-    {"enter", 271},       {"[0]", 256},         {"[1]", 257},          {"[2]", 258},
-    {"[3]", 259},         {"[4]", 260},         {"[5]", 261},          {"[6]", 262},
-    {"[7]", 263},         {"[8]", 264},         {"[9]", 265},          {"[.]", 266},
-    {"[/]", 267},         {"[*]", 268},         {"[-]", 269},          {"[+]", 270},
-    {"[=]", 272},         {"up", 273},          {"down", 274},         {"right", 275},
-    {"left", 276},        {"page up", 280},     {"page down", 281},    {"caps lock", 301},
-    {"scroll lock", 302}, {"right shift", 303}, {"left shift", 304},   {"right ctrl", 305},
-    {"left ctrl", 306},   {"right alt", 307},   {"left alt", 308},     {"right cmd", 309},
-    {"left cmd", 310},    {"left super", 311},  {"right super", 312},  {"alt gr", 313},
-    {"print screen", 316}, {"sys req", 317},    {"mouse 0", 323},      {"mouse 1", 324},
-    {"mouse 2", 325},     {"mouse 3", 326},     {"mouse 4", 327},      {"mouse 5", 328},
-    {"mouse 6", 329},     {"leftapple", 310},   {"rightapple", 309},
+    {"enter", 271},       {"[0]", 256},          {"[1]", 257},        {"[2]", 258},        {"[3]", 259},
+    {"[4]", 260},         {"[5]", 261},          {"[6]", 262},        {"[7]", 263},        {"[8]", 264},
+    {"[9]", 265},         {"[.]", 266},          {"[/]", 267},        {"[*]", 268},        {"[-]", 269},
+    {"[+]", 270},         {"[=]", 272},          {"up", 273},         {"down", 274},       {"right", 275},
+    {"left", 276},        {"page up", 280},      {"page down", 281},  {"caps lock", 301},  {"scroll lock", 302},
+    {"right shift", 303}, {"left shift", 304},   {"right ctrl", 305}, {"left ctrl", 306},  {"right alt", 307},
+    {"left alt", 308},    {"right cmd", 309},    {"left cmd", 310},   {"left super", 311}, {"right super", 312},
+    {"alt gr", 313},      {"print screen", 316}, {"sys req", 317},    {"mouse 0", 323},    {"mouse 1", 324},
+    {"mouse 2", 325},     {"mouse 3", 326},      {"mouse 4", 327},    {"mouse 5", 328},    {"mouse 6", 329},
+    {"leftapple", 310},   {"rightapple", 309},
 };
 
 std::string Lower(std::string_view text) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 // One list feeds the enum and the name table so that the two cannot drift apart.
+// clang-format off
 #define ENGINE_KEY_CODES(X)                                                                         \
     X(None, 0) X(Backspace, 8) X(Tab, 9) X(Clear, 12) X(Return, 13) X(Pause, 19) X(Escape, 27)      \
     X(Space, 32) X(Exclaim, 33) X(DoubleQuote, 34) X(Hash, 35) X(Dollar, 36) X(Percent, 37)         \
@@ -37,6 +38,7 @@ namespace engine {
     X(Help, 315) X(Print, 316) X(SysReq, 317) X(Break, 318) X(Menu, 319)                            \
     X(Mouse0, 323) X(Mouse1, 324) X(Mouse2, 325) X(Mouse3, 326) X(Mouse4, 327) X(Mouse5, 328)       \
     X(Mouse6, 329)
+// clang-format on
 
 enum class KeyCode : int {
 #define ENGINE_KEY_CODE_ENUMERATOR(name, value) name = value,
@@ -49,7 +51,9 @@ inline constexpr int MOUSE_BUTTON_COUNT = 7;
 // Every code is below this bound, so per-key state fits a flat array.
 inline constexpr int KEY_CODE_LIMIT = 330;
 
-constexpr KeyCode MouseButtonKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
+constexpr KeyCode MouseButtonKey(int button) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
 
 // True for the codes listed above (None included).
 bool IsKnownKeyCode(int code);

@@ -24,8 +24,10 @@ KeyCode SdlInput::KeyFromSdl(int32_t key) {
     // Printable keys and the control characters SDL shares with ASCII are our codes already.
     if (key > 0 && key < 128) return IsKnownKeyCode(key) ? static_cast<KeyCode>(key) : KeyCode::None;
     if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-    if (key >= SDLK_F13 && key <= SDLK_F15) return static_cast<KeyCode>(static_cast<int>(KeyCode::F13) + (key - SDLK_F13));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (key - SDLK_KP_1));
+    if (key >= SDLK_F13 && key <= SDLK_F15)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F13) + (key - SDLK_F13));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (key - SDLK_KP_1));
     switch (key) {
         case SDLK_KP_0: return KeyCode::Keypad0;
         case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
@@ -193,7 +195,8 @@ void SdlInput::Handle(const void* raw) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-            auto key = std::make_pair(static_cast<int64_t>(e.tfinger.touchId), static_cast<int64_t>(e.tfinger.fingerId));
+            auto key =
+                std::make_pair(static_cast<int64_t>(e.tfinger.touchId), static_cast<int64_t>(e.tfinger.fingerId));
             Vector2 at = FromNormalised(e.tfinger.x, e.tfinger.y);
             auto it = fingers_.find(key);
             if (e.type == SDL_FINGERDOWN) {

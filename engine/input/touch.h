@@ -10,7 +10,7 @@ enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, C
 
 struct Touch {
     int fingerId = 0;
-    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 position;  // screen pixels, origin bottom-left
     Vector2 deltaPosition;  // movement since the previous frame
     // The time that deltaPosition covers: since the previous recorded movement on frames where
     // the finger moved or lifted, 0 on the Began and Stationary frames.

@@ -75,8 +75,9 @@ void CollectColliders(GameObject& go, std::vector<NavMeshBuildSource>& out) {
             const float r = capsule->radius * across;
             const float half = std::max(0.0f, capsule->height * along * 0.5f - r);
             // The mesh runs along Y; turn it onto the capsule's axis.
-            Quaternion toAxis = axis == 0 ? Quaternion::Euler(0, 0, 90) : axis == 2 ? Quaternion::Euler(90, 0, 0)
-                                                                                   : Quaternion::identity;
+            Quaternion toAxis = axis == 0   ? Quaternion::Euler(0, 0, 90)
+                                : axis == 2 ? Quaternion::Euler(90, 0, 0)
+                                            : Quaternion::identity;
             NavMeshBuildSource s = NavMeshBuildSource::Mesh(
                 Matrix4x4::TRS(world.MultiplyPoint3x4(c->center), t->rotation() * toAxis, Vector3::one), {}, {});
             Capsule(r, half, s.vertices, s.indices);

@@ -148,8 +148,8 @@ bool NavMesh::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit, int areaM
     int n = 0;
     float t = 0, normal[3] = {0, 0, 0};
     if (!navigation_detail::Finite(&target.x)) return false;
-    if (dtStatusFailed(w->query()->raycast(startRef, start, &target.x, &filter, &t, normal, visited.data(), &n,
-                                           MAX_PATH_POLYS)))
+    if (dtStatusFailed(
+            w->query()->raycast(startRef, start, &target.x, &filter, &t, normal, visited.data(), &n, MAX_PATH_POLYS)))
         return false;
     const bool blocked = t <= 1.0f;
     Vector3 a = V(start);

@@ -102,9 +102,8 @@ bool NavMeshAgent::WarnIfOffMesh(const char* what) {
         warnedOffMesh_ = true;
         const std::string name = gameObject() ? gameObject()->name : std::string("?");
         if (!world_)
-            Debug::LogWarning("NavMeshAgent on '" + name + "': " + what +
-                                  " can only be called on an active and enabled agent",
-                              this);
+            Debug::LogWarning(
+                "NavMeshAgent on '" + name + "': " + what + " can only be called on an active and enabled agent", this);
         else
             Debug::LogWarning("NavMeshAgent on '" + name + "' is not on a navigation mesh: " + what +
                                   " refused (place the object on the mesh, or build the mesh under it)",
@@ -359,7 +358,8 @@ void NavMeshAgent::PostStep(float dt) {
         if (!arrived_) {
             // The path is never shorter than the straight line: far from the end nothing is due.
             const float near = stopAt + speed * speed / (2.0f * std::max(acceleration, 0.01f)) + 1.0f;
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdistSqr(ag->npos, ag->corridor.getTarget()) > near * near) {
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                dtVdistSqr(ag->npos, ag->corridor.getTarget()) > near * near) {
                 brakeSpeed_ = INF;
             } else if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
                 bool reachesEnd = false;

@@ -56,10 +56,10 @@ public:
     }
 
     // Run-time switches.
-    bool isStopped = false;       // holds the agent (decelerating) while keeping its path
-    bool updatePosition = true;   // the crowd writes the transform's position
-    bool updateRotation = true;   // the transform turns toward the velocity at angularSpeed
-    bool updateUpAxis = true;     // turning keeps the object upright (false: only yaws, keeps tilt)
+    bool isStopped = false;  // holds the agent (decelerating) while keeping its path
+    bool updatePosition = true;  // the crowd writes the transform's position
+    bool updateRotation = true;  // the transform turns toward the velocity at angularSpeed
+    bool updateUpAxis = true;  // turning keeps the object upright (false: only yaws, keeps tilt)
 
     // Plans a path to the point of the mesh nearest target. False (with one warning per agent)
     // when the agent is not on the mesh, and false when target is nowhere near the mesh.
@@ -111,9 +111,9 @@ private:
     int listIndex_ = -1;
     int crowdIndex_ = -1;
 
-    Vector3 destination_;         // snapped target
-    Vector3 pathEnd_;             // where an arrived agent stopped
-    Vector3 lastWritten_;         // transform position last written by the crowd
+    Vector3 destination_;  // snapped target
+    Vector3 pathEnd_;  // where an arrived agent stopped
+    Vector3 lastWritten_;  // transform position last written by the crowd
     bool appliedUpdatePosition_ = true;
     bool hasDestination_ = false;
     bool arrived_ = false;

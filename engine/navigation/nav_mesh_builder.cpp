@@ -235,8 +235,8 @@ bool BuildTile(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuil
     if (cfg.width < MIN_GRID_CELLS || cfg.height < MIN_GRID_CELLS) {
         std::ostringstream msg;
         msg << "the navigation-static geometry of " << ObjectNames(used) << " spans " << (cfg.bmax[0] - cfg.bmin[0])
-            << " x " << (cfg.bmax[2] - cfg.bmin[2]) << " m on x and z, fewer than " << MIN_GRID_CELLS
-            << " cells of " << cfg.cs << " m across";
+            << " x " << (cfg.bmax[2] - cfg.bmin[2]) << " m on x and z, fewer than " << MIN_GRID_CELLS << " cells of "
+            << cfg.cs << " m across";
         error = msg.str();
         return false;
     }

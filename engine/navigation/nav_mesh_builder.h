@@ -19,7 +19,7 @@ enum class NavMeshBuildSourceShape { Mesh = 0, Box = 1 };
 struct NavMeshBuildSource {
     NavMeshBuildSourceShape shape = NavMeshBuildSourceShape::Box;
     Matrix4x4 transform = Matrix4x4::identity;  // local to world
-    Vector3 size{1, 1, 1};                      // Box: full size, centred on the local origin
+    Vector3 size{1, 1, 1};  // Box: full size, centred on the local origin
     // Mesh: local vertices and triangles (three indices each; front faces wind clockwise seen
     // from the front, so a floor faces up when its triangles turn clockwise seen from above).
     std::vector<Vector3> vertices;
@@ -28,8 +28,8 @@ struct NavMeshBuildSource {
     std::string objectName;  // the object it came from, for messages (empty for explicit sources)
 
     static NavMeshBuildSource Box(const Matrix4x4& transform, Vector3 size, int area = 0);
-    static NavMeshBuildSource Mesh(const Matrix4x4& transform, std::vector<Vector3> vertices,
-                                   std::vector<int> indices, int area = 0);
+    static NavMeshBuildSource Mesh(const Matrix4x4& transform, std::vector<Vector3> vertices, std::vector<int> indices,
+                                   int area = 0);
 };
 
 class NavMeshBuilder {

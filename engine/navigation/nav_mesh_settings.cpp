@@ -40,9 +40,8 @@ std::string Number(float f) {
 
 std::string NavMeshBuildSettings::Validate() const {
     const Range ranges[] = {
-        {"agentRadius", 0.0f, 100.0f, false}, {"agentHeight", 0.0f, 100.0f, true},
-        {"agentClimb", 0.0f, 100.0f, false},  {"agentSlope", 0.0f, 90.0f, false},
-        {"cellSize", 0.01f, 10.0f, false},    {"cellHeight", 0.01f, 10.0f, false},
+        {"agentRadius", 0.0f, 100.0f, false}, {"agentHeight", 0.0f, 100.0f, true}, {"agentClimb", 0.0f, 100.0f, false},
+        {"agentSlope", 0.0f, 90.0f, false},   {"cellSize", 0.01f, 10.0f, false},   {"cellHeight", 0.01f, 10.0f, false},
         {"minRegionArea", 0.0f, 1e6f, false},
     };
     FieldList list;
@@ -53,8 +52,8 @@ std::string NavMeshBuildSettings::Validate() const {
                 float v = *value;
                 bool low = r.minExclusive ? !(v > r.min) : !(v >= r.min);
                 if (!std::isfinite(v) || low || v > r.max)
-                    return std::string(name) + " must be " + (r.minExclusive ? "above " : "at least ") +
-                           Number(r.min) + " and at most " + Number(r.max) + " (got " + Number(v) + ")";
+                    return std::string(name) + " must be " + (r.minExclusive ? "above " : "at least ") + Number(r.min) +
+                           " and at most " + Number(r.max) + " (got " + Number(v) + ")";
             }
     return {};
 }

@@ -71,7 +71,10 @@ public:
     uint64_t meshVersion() const noexcept { return meshVersion_; }
 
     NavMeshBuildSettings& settings();
-    void SetSettings(const NavMeshBuildSettings& s) { settings_ = s; settingsReady_ = true; }
+    void SetSettings(const NavMeshBuildSettings& s) {
+        settings_ = s;
+        settingsReady_ = true;
+    }
     // Half extents for snapping query end points and agents onto the mesh.
     void QueryExtents(float radius, float height, float out[3]) const;
 

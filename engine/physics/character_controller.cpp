@@ -59,7 +59,8 @@ struct PassResult {
 class Mover {
 public:
     Mover(PhysicsWorld& world, ColliderState& self, const CharacterController& cc, float radius, float halfCylinder)
-        : world_(world), shape_(radius + std::max(cc.skinWidth, 0.0f), 2 * halfCylinder),
+        : world_(world),
+          shape_(radius + std::max(cc.skinWidth, 0.0f), 2 * halfCylinder),
           core_(radius, 2 * halfCylinder) {
         cosLimit_ = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
         const auto& s = world.settings();
@@ -105,10 +106,9 @@ public:
         Vector3 probe = hit.point + inward;
         btVector3 from = ToBt(probe + Vector3::up * 0.1f), to = ToBt(probe - Vector3::up * 0.1f);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
-        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                        btTransform(btQuaternion::getIdentity(), to),
-                                        const_cast<btCollisionObject*>(obj), c->shape.get(), c->ShapeWorldTransform(),
-                                        cb);
+        btCollisionWorld::rayTestSingle(
+            btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+            const_cast<btCollisionObject*>(obj), c->shape.get(), c->ShapeWorldTransform(), cb);
         if (!cb.hasHit()) return Surface::Edge;
         Vector3 faceNormal = FromBt(cb.m_hitNormalWorld.safeNormalize());
         if (Vector3::Dot(faceNormal, hit.normal) < 0.99f) return Surface::Edge;

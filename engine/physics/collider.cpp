@@ -87,10 +87,9 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + ray.direction * length);
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to),
-                                    const_cast<btCollisionObject*>(state_->BulletObject()), state_->shape.get(),
-                                    state_->ShapeWorldTransform(), cb);
+    btCollisionWorld::rayTestSingle(
+        btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+        const_cast<btCollisionObject*>(state_->BulletObject()), state_->shape.get(), state_->ShapeWorldTransform(), cb);
     if (!cb.hasHit()) return false;
     hit.collider = const_cast<Collider*>(this);
     hit.point = FromBt(cb.m_hitPointWorld);

@@ -44,12 +44,12 @@ public:
     ConfigurableJointMotion angularXMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularYMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularZMotion = ConfigurableJointMotion::Free;
-    SoftJointLimit linearLimit;        // distance from the rest position, on every limited axis
-    SoftJointLimit lowAngularXLimit;   // degrees, usually negative
+    SoftJointLimit linearLimit;  // distance from the rest position, on every limited axis
+    SoftJointLimit lowAngularXLimit;  // degrees, usually negative
     SoftJointLimit highAngularXLimit;  // degrees
-    SoftJointLimit angularYLimit;      // +- degrees
-    SoftJointLimit angularZLimit;      // +- degrees
-    bool enableCollision = false;      // whether the two bodies still collide with each other
+    SoftJointLimit angularYLimit;  // +- degrees
+    SoftJointLimit angularZLimit;  // +- degrees
+    bool enableCollision = false;  // whether the two bodies still collide with each other
     float breakForce = Mathf::Infinity;
     float breakTorque = Mathf::Infinity;
 

@@ -29,10 +29,10 @@ bool MeshCollider::PrimitiveMesh(const std::string& name, std::vector<Vector3>& 
     if (name == "Cube") {
         const float h = 0.5f;
         quad({-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});  // -Z
-        quad({h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});      // +Z
-        quad({h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});      // +X
+        quad({h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});  // +Z
+        quad({h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});  // +X
         quad({-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h});  // -X
-        quad({-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});      // +Y
+        quad({-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});  // +Y
         quad({-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});  // -Y
         return true;
     }

@@ -87,7 +87,8 @@ struct CapsuleSpec {
     btCapsuleShape shape;
     CapsuleSpec(Vector3 p1, Vector3 p2, float radius)
         : center((p1 + p2) * 0.5f),
-          rotation((p2 - p1).magnitude() > 1e-6f ? Quaternion::FromToRotation(Vector3::up, p2 - p1) : Quaternion::identity),
+          rotation((p2 - p1).magnitude() > 1e-6f ? Quaternion::FromToRotation(Vector3::up, p2 - p1)
+                                                 : Quaternion::identity),
           shape(std::max(radius, 1e-4f), (p2 - p1).magnitude()) {}
 };
 
@@ -173,7 +174,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return !hits.empty();
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction qti) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction qti) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, qti);
 }
@@ -235,7 +237,8 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
                                 float maxDistance, int layerMask, QueryTriggerInteraction qti) {
     if (!results || capacity <= 0) return 0;
     btSphereShape sphere(std::max(radius, 1e-4f));
-    auto hits = Cast(sphere, origin, Quaternion::identity, radius, direction, maxDistance, layerMask, qti, capacity > 1);
+    auto hits =
+        Cast(sphere, origin, Quaternion::identity, radius, direction, maxDistance, layerMask, qti, capacity > 1);
     int n = std::min(capacity, static_cast<int>(hits.size()));
     std::copy(hits.begin(), hits.begin() + n, results);
     return n;

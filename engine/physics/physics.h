@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math/ray.h"
 #include "engine/core/math/quaternion.h"
+#include "engine/core/math/ray.h"
 #include "engine/core/math/vector3.h"
 #include "engine/physics/physics_types.h"
 
@@ -128,7 +128,8 @@ public:
     static int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int capacity,
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapCapsule(Vector3 point1, Vector3 point2, float radius, int layerMask = AllLayers,
+    static std::vector<Collider*> OverlapCapsule(Vector3 point1, Vector3 point2, float radius,
+                                                 int layerMask = AllLayers,
                                                  QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
                                              Quaternion orientation = Quaternion::identity, int layerMask = AllLayers,

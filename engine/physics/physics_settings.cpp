@@ -91,8 +91,8 @@ struct Reader {
                     }
                     if (layer < 0 || layer > 31) return Fail(field, "expected a layer number between 0 and 31");
                     if (BuiltIn(layer))
-                        return Fail(field, "layer " + std::to_string(layer) + " is built in (\"" +
-                                               s.layerNames[layer] + "\") and cannot be renamed");
+                        return Fail(field, "layer " + std::to_string(layer) + " is built in (\"" + s.layerNames[layer] +
+                                               "\") and cannot be renamed");
                     if (!l.value().is_string()) return Fail(field, "expected a name");
                     std::string name = l.value().get<std::string>();
                     for (int i = 0; i < 32; ++i)

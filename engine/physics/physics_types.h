@@ -18,10 +18,10 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 // How AddForce / AddTorque interpret their vector. The numbers are the ones scene data uses.
 enum class ForceMode {
-    Force = 0,           // mass-dependent, applied over the next step
-    Impulse = 1,         // mass-dependent, applied at once
+    Force = 0,  // mass-dependent, applied over the next step
+    Impulse = 1,  // mass-dependent, applied at once
     VelocityChange = 2,  // mass-independent, applied at once
-    Acceleration = 5,    // mass-independent, applied over the next step
+    Acceleration = 5,  // mass-independent, applied over the next step
 };
 
 // Freezes motion along world axes; a bit mask.

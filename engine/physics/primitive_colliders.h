@@ -40,7 +40,7 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2.0f;  // end to end, the caps included; never less than 2 * radius
-    int direction = 1;    // axis of the capsule: 0 = X, 1 = Y, 2 = Z
+    int direction = 1;  // axis of the capsule: 0 = X, 1 = Y, 2 = Z
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);

@@ -50,9 +50,7 @@ void Rigidbody::OnDisable() {
     if (state_ && state_->world) state_->world->RemoveBody(this);
 }
 
-Vector3 Rigidbody::velocity() const {
-    return state_ ? FromBt(state_->body->getLinearVelocity()) : Vector3{};
-}
+Vector3 Rigidbody::velocity() const { return state_ ? FromBt(state_->body->getLinearVelocity()) : Vector3{}; }
 
 void Rigidbody::SetVelocity(Vector3 value) {
     btRigidBody* body = Ready(state_);
@@ -61,9 +59,7 @@ void Rigidbody::SetVelocity(Vector3 value) {
     if (value != Vector3::zero) body->activate(true);
 }
 
-Vector3 Rigidbody::angularVelocity() const {
-    return state_ ? FromBt(state_->body->getAngularVelocity()) : Vector3{};
-}
+Vector3 Rigidbody::angularVelocity() const { return state_ ? FromBt(state_->body->getAngularVelocity()) : Vector3{}; }
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
     btRigidBody* body = Ready(state_);
@@ -176,7 +172,8 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
         distance = Mathf::Infinity;
         for (auto* list : {&state_->children, &state_->triggers})
             for (auto* c : *list)
-                distance = std::min(distance, (c->collider->ClosestPoint(explosionPosition) - explosionPosition).magnitude());
+                distance =
+                    std::min(distance, (c->collider->ClosestPoint(explosionPosition) - explosionPosition).magnitude());
     }
     if (explosionRadius > 0 && distance > explosionRadius) return;
     Vector3 from = explosionPosition - Vector3::up * upwardsModifier;
@@ -192,9 +189,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
     return FromBt(body.getVelocityInLocalPoint(ToBt(worldPoint) - body.getCenterOfMassPosition()));
 }
 
-bool Rigidbody::IsSleeping() const {
-    return state_ && state_->body->getActivationState() == ISLAND_SLEEPING;
-}
+bool Rigidbody::IsSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::WakeUp() {
     if (btRigidBody* body = Ready(state_)) body->activate(true);

@@ -24,7 +24,7 @@ public:
     ~Rigidbody() override;
 
     float mass = 1;
-    float drag = 0;             // linear: velocity shrinks by 1 / (1 + drag * dt) each step
+    float drag = 0;  // linear: velocity shrinks by 1 / (1 + drag * dt) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

@@ -26,15 +26,16 @@ namespace {
 
 const bool registered = [] {
     for (const char* suffix : {".ttf", ".otf"}) {
-        AssetRegistry::RegisterLoader(suffix, [](const std::filesystem::path& file, std::string_view path,
-                                                 std::string& error) -> ObjectPtr<Object> {
-            auto font = Font::LoadFromFile(file, error);
-            if (!font) {
-                error = "asset \"" + std::string(path) + "\": " + error;
-                return {};
-            }
-            return font;
-        });
+        AssetRegistry::RegisterLoader(
+            suffix,
+            [](const std::filesystem::path& file, std::string_view path, std::string& error) -> ObjectPtr<Object> {
+                auto font = Font::LoadFromFile(file, error);
+                if (!font) {
+                    error = "asset \"" + std::string(path) + "\": " + error;
+                    return {};
+                }
+                return font;
+            });
     }
     return true;
 }();
@@ -84,8 +85,9 @@ float Font::GetAdvance(uint32_t codepoint, float size, uint32_t next) const {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codepoint), &advance, &bearing);
     float a = static_cast<float>(advance);
-    if (next) a += static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(codepoint),
-                                                                     static_cast<int>(next)));
+    if (next)
+        a += static_cast<float>(
+            stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(codepoint), static_cast<int>(next)));
     return a * scale;
 }
 

@@ -16,15 +16,16 @@ namespace {
 
 const bool registered = [] {
     for (const char* suffix : {".gltf", ".glb"}) {
-        AssetRegistry::RegisterLoader(suffix, [](const std::filesystem::path& file, std::string_view path,
-                                                 std::string& error) -> ObjectPtr<Object> {
-            auto mesh = Mesh::LoadGltf(file, error);
-            if (!mesh) {
-                error = "asset \"" + std::string(path) + "\": " + error;
-                return {};
-            }
-            return mesh;
-        });
+        AssetRegistry::RegisterLoader(
+            suffix,
+            [](const std::filesystem::path& file, std::string_view path, std::string& error) -> ObjectPtr<Object> {
+                auto mesh = Mesh::LoadGltf(file, error);
+                if (!mesh) {
+                    error = "asset \"" + std::string(path) + "\": " + error;
+                    return {};
+                }
+                return mesh;
+            });
     }
     return true;
 }();

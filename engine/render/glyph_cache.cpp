@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "engine/core/debug.h"
-#include "engine/serialization/asset_registry.h"
 #include "engine/render/font.h"
+#include "engine/serialization/asset_registry.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -88,7 +88,8 @@ bool RasterFont::HasGlyph(uint32_t codepoint) const {
 }
 
 float RasterFont::Ascent(int pixelSize) const {
-    return static_cast<float>(impl_->ascent) * stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
+    return static_cast<float>(impl_->ascent) *
+           stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
 }
 
 const GlyphInfo& RasterFont::Glyph(uint32_t codepoint, int pixelSize) {

@@ -109,7 +109,8 @@ bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
     // A frame is opaque whatever alpha the clear colours and blending left behind.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;

@@ -21,8 +21,7 @@ ObjectPtr<Material> Material::Create(ShaderKind shader, Color color) {
 
 namespace {
 
-template <class List>
-auto FindNamed(List& list, std::string_view name) {
+template <class List> auto FindNamed(List& list, std::string_view name) {
     return std::find_if(list.begin(), list.end(), [name](const auto& e) { return e.name == name; });
 }
 

@@ -18,9 +18,9 @@ namespace engine {
 
 // Stored as numbers in data files, hence the fixed values.
 enum class ShaderKind : int {
-    Lit = 0,               // ambient, directional and point lights, a specular highlight
-    Unlit = 1,             // colour times texture
-    LitTransparent = 2,    // lit, alpha-blended, drawn after opaque surfaces from back to front
+    Lit = 0,  // ambient, directional and point lights, a specular highlight
+    Unlit = 1,  // colour times texture
+    LitTransparent = 2,  // lit, alpha-blended, drawn after opaque surfaces from back to front
     UnlitTransparent = 3,  // unlit, alpha-blended
     ImageColorAdjust = 4,  // full-screen passes: saturation (_Saturation) and brightness (_Brightness), tinted by color
 };

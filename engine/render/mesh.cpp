@@ -35,8 +35,7 @@ void Mesh::SetUVs(std::vector<Vector2> uv) {
 void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
     const std::string label = "Mesh \"" + name + "\"";
     if (triangles.size() % 3 != 0) {
-        Debug::LogError(label + ": the index count " + std::to_string(triangles.size()) +
-                        " is not a multiple of 3");
+        Debug::LogError(label + ": the index count " + std::to_string(triangles.size()) + " is not a multiple of 3");
         return;
     }
     for (uint32_t i : triangles) {
@@ -172,7 +171,8 @@ Builder Build(PrimitiveType type) {
         case PrimitiveType::Capsule: {
             std::vector<std::pair<float, float>> rings;
             for (int j = 0; j <= RINGS / 2; ++j) rings.emplace_back(static_cast<float>(j) / RINGS * Mathf::PI, 0.5f);
-            for (int j = RINGS / 2; j <= RINGS; ++j) rings.emplace_back(static_cast<float>(j) / RINGS * Mathf::PI, -0.5f);
+            for (int j = RINGS / 2; j <= RINGS; ++j)
+                rings.emplace_back(static_cast<float>(j) / RINGS * Mathf::PI, -0.5f);
             b.Revolve(rings, 0.5f, SEGMENTS, 2.0f);
             break;
         }

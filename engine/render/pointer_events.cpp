@@ -38,7 +38,7 @@ struct PointerSample {
     Vector2 position;
     bool down = false;  // went down this frame
     bool held = false;
-    bool up = false;    // went up this frame
+    bool up = false;  // went up this frame
 };
 
 PointerSample SamplePointer() {
@@ -67,8 +67,7 @@ void CollectReceivers(const Ref<GameObject>& ref, std::vector<Ref<Behaviour>>& o
     if (!go || !go->activeInHierarchy()) return;
     for (const auto& c : go->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && !b->IsDestroyed() && b->isActiveAndEnabled() && dynamic_cast<IMouseReceiver*>(b))
-            out.emplace_back(b);
+        if (b && !b->IsDestroyed() && b->isActiveAndEnabled() && dynamic_cast<IMouseReceiver*>(b)) out.emplace_back(b);
     }
 }
 

@@ -44,15 +44,16 @@ ObjectPtr<Texture2D> FromDecoded(stbi_uc* data, int w, int h) {
 
 const bool registered = [] {
     for (const char* suffix : {".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
-        AssetRegistry::RegisterLoader(suffix, [](const std::filesystem::path& file, std::string_view path,
-                                                 std::string& error) -> ObjectPtr<Object> {
-            auto tex = Texture2D::LoadFromFile(file, error);
-            if (!tex) {
-                error = "asset \"" + std::string(path) + "\": " + error;
-                return {};
-            }
-            return tex;
-        });
+        AssetRegistry::RegisterLoader(
+            suffix,
+            [](const std::filesystem::path& file, std::string_view path, std::string& error) -> ObjectPtr<Object> {
+                auto tex = Texture2D::LoadFromFile(file, error);
+                if (!tex) {
+                    error = "asset \"" + std::string(path) + "\": " + error;
+                    return {};
+                }
+                return tex;
+            });
     }
     return true;
 }();
@@ -60,7 +61,8 @@ const bool registered = [] {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 int Texture2D::Wrap(int i, int size) const {

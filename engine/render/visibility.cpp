@@ -33,7 +33,7 @@ struct VisibilityState {
     };
 
     std::vector<IVisibilityReceiver*> receivers;  // entries leave in the receiver's destructor
-    std::vector<Provider> providers;              // by priority, highest first
+    std::vector<Provider> providers;  // by priority, highest first
     int nextKey = 1;
 
     bool BoundsOf(const GameObject& go, Bounds& out) const {

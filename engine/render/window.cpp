@@ -48,7 +48,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     int w = settings.width > 0 ? settings.width : 1280, h = settings.height > 0 ? settings.height : 720;
     std::unique_ptr<Window> win(new Window());
     win->impl_ = std::make_unique<Impl>();
-    win->impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    win->impl_->window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win->impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         win->impl_.reset();
@@ -68,7 +69,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         SDL_GL_SetSwapInterval(0);
     }
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(win->impl_->window), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(win->impl_->window), &ddpi, nullptr, nullptr) == 0)
+        Screen::SetDpi(ddpi);
     win->UpdateSize();
     return win;
 }

@@ -21,7 +21,8 @@ ObjectPtr<Object> AssetFile::Load(const Json& doc, const std::string& source) {
     if (!doc.is_object()) throw SerializationError(source + ": the file must hold a JSON object");
     if (!doc.contains("format") || doc["format"] != FORMAT)
         throw SerializationError(source + ": \"format\" must be \"" + FORMAT + "\"");
-    if (!doc.contains("type") || !doc["type"].is_string()) throw SerializationError(source + ": a data asset needs a \"type\"");
+    if (!doc.contains("type") || !doc["type"].is_string())
+        throw SerializationError(source + ": a data asset needs a \"type\"");
     std::string typeName = doc["type"].get<std::string>();
     std::string terr;
     const TypeInfo* type = TypeRegistry::Find(typeName, &terr);

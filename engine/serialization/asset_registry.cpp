@@ -22,7 +22,7 @@ struct State {
     std::vector<std::pair<std::string, AssetRegistry::Loader>> loaders;
     std::unordered_map<std::string, ObjectPtr<Object>> cache;
     std::unordered_map<int, std::string> paths;  // instance id -> asset path
-    std::vector<std::string> loading;            // the files being loaded, outermost first
+    std::vector<std::string> loading;  // the files being loaded, outermost first
 };
 
 State& S() {
@@ -63,7 +63,8 @@ bool AssetRegistry::Resolve(std::string_view relative, fs::path& out, std::strin
         return false;
     }
     fs::path p{std::string(relative)};
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || relative.find('\\') != std::string_view::npos) {
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory() ||
+        relative.find('\\') != std::string_view::npos) {
         error = "asset path \"" + std::string(relative) + "\" must be relative to the assets folder";
         return false;
     }
@@ -85,7 +86,8 @@ bool AssetRegistry::Resolve(std::string_view relative, fs::path& out, std::strin
     if (!root.empty() && root.filename().empty()) root = root.parent_path();  // "assets/" ends in an empty name
     auto mismatch = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     if (mismatch.first != root.end()) {
-        error = "asset path \"" + std::string(relative) + "\" leads out of the assets folder (to " + real.string() + ")";
+        error =
+            "asset path \"" + std::string(relative) + "\" leads out of the assets folder (to " + real.string() + ")";
         return false;
     }
     return true;
@@ -118,7 +120,8 @@ Object* AssetRegistry::TryLoad(std::string_view path, std::string& error) {
     // ever: refuse it with the chain of files.
     if (std::find(s.loading.begin(), s.loading.end(), key) != s.loading.end()) {
         std::string chain;
-        for (auto it = std::find(s.loading.begin(), s.loading.end(), key); it != s.loading.end(); ++it) chain += *it + " -> ";
+        for (auto it = std::find(s.loading.begin(), s.loading.end(), key); it != s.loading.end(); ++it)
+            chain += *it + " -> ";
         error = "asset \"" + key + "\" refers to itself while loading: " + chain + key;
         return nullptr;
     }
@@ -145,7 +148,8 @@ Object* AssetRegistry::Load(std::string_view path, const TypeInfo& wanted, std::
     Object* obj = TryLoad(path, error);
     if (!obj) return nullptr;
     if (!obj->GetType().IsA(wanted)) {
-        error = "asset \"" + std::string(path) + "\" is " + WithArticle(obj->GetType().Name()) + ", not " + WithArticle(wanted.Name());
+        error = "asset \"" + std::string(path) + "\" is " + WithArticle(obj->GetType().Name()) + ", not " +
+                WithArticle(wanted.Name());
         return nullptr;
     }
     return obj;

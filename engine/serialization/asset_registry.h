@@ -19,8 +19,8 @@ std::string WithArticle(std::string_view noun);
 class AssetRegistry {
 public:
     // Returns a new asset object for the file (or nullptr with `error`). The registry caches it.
-    using Loader = std::function<ObjectPtr<Object>(const std::filesystem::path& file, std::string_view path,
-                                                   std::string& error)>;
+    using Loader =
+        std::function<ObjectPtr<Object>(const std::filesystem::path& file, std::string_view path, std::string& error)>;
 
     // The assets folder: set by the program; defaults to BUSDEFENSE_ASSETS_DIR, else the
     // source tree's assets/ folder.

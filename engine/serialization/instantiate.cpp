@@ -98,7 +98,8 @@ GameObject* Copy(GameObject* original, Transform* parent, bool usePose, Vector3 
 
     engine->BeginConstruction();
     for (GameObject* src : sources) {
-        GameObject* dst = GameObject::CreateIn(scene, src == original ? src->name + "(Clone)" : src->name, src->activeSelf());
+        GameObject* dst =
+            GameObject::CreateIn(scene, src == original ? src->name + "(Clone)" : src->name, src->activeSelf());
         dst->SetTag(src->tag());
         dst->layer = src->layer;
         dst->navigationStatic = src->navigationStatic;
@@ -107,7 +108,8 @@ GameObject* Copy(GameObject* original, Transform* parent, bool usePose, Vector3 
         copies.push_back(dst);
         for (const auto& c : src->components()) {
             if (c.get() == src->transform() || c->IsDestroyed()) continue;
-            Component* made = dst->AttachComponent(static_cast<Component*>(c->GetType().Create()), c->GetType().Callbacks());
+            Component* made =
+                dst->AttachComponent(static_cast<Component*>(c->GetType().Create()), c->GetType().Callbacks());
             if (!made) continue;
             if (auto* sb = dynamic_cast<Behaviour*>(c.get()))
                 if (!sb->enabled()) static_cast<Behaviour*>(made)->SetEnabled(false);

@@ -18,8 +18,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent);
 
 // Copies the component's object and answers the copy's matching component.
-template <class T>
-T* Instantiate(T* component) {
+template <class T> T* Instantiate(T* component) {
     static_assert(std::is_base_of_v<Component, T>, "Instantiate<T> takes a component");
     if (!component) return nullptr;
     GameObject* copy = Instantiate(component->gameObject());
@@ -30,8 +29,7 @@ T* Instantiate(T* component) {
 // root down, and answers the copy's counterpart of `member`: how a reference into a template
 // ({"asset": path, "ref": id}) is run on a fresh copy. None when nothing could be copied.
 Object* InstantiateContaining(Object* member);
-template <class T>
-T* InstantiateContaining(T* member) {
+template <class T> T* InstantiateContaining(T* member) {
     return dynamic_cast<T*>(InstantiateContaining(static_cast<Object*>(member)));
 }
 

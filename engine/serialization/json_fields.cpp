@@ -18,10 +18,14 @@ namespace {
 class Collector : public FieldVisitor {
 public:
     std::vector<FieldSlot> fields;
-    void Visit(const char* name, void* field, const FieldType& type) override { fields.push_back({name, field, &type}); }
+    void Visit(const char* name, void* field, const FieldType& type) override {
+        fields.push_back({name, field, &type});
+    }
 };
 
-std::string Join(const std::string& path, const char* name) { return path.empty() ? std::string(name) : path + "." + name; }
+std::string Join(const std::string& path, const char* name) {
+    return path.empty() ? std::string(name) : path + "." + name;
+}
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
     throw SerializationError(path.empty() ? what : "field '" + path + "': " + what);
@@ -69,7 +73,8 @@ void ReadComponents(const Json& j, const char* const* names, int count, float* o
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != count)
             Fail(path, "expected " + std::to_string(count) + " numbers, found " + std::to_string(j.size()));
-        for (int i = 0; i < count; ++i) out[i] = ReadFloat(j[static_cast<size_t>(i)], path + "[" + std::to_string(i) + "]");
+        for (int i = 0; i < count; ++i)
+            out[i] = ReadFloat(j[static_cast<size_t>(i)], path + "[" + std::to_string(i) + "]");
         return;
     }
     if (!j.is_object()) Fail(path, std::string("expected an object or an array, found ") + JsonKind(j));
@@ -104,7 +109,8 @@ float ReadFiniteFloat(const Json& j, const std::string& path) {
 
 int ReadInt32(const Json& j, const std::string& path) {
     int64_t v = ReadInteger(j, path);
-    if (v < INT32_MIN || v > INT32_MAX) Fail(path, "the number " + std::to_string(v) + " does not fit a 32-bit integer");
+    if (v < INT32_MIN || v > INT32_MAX)
+        Fail(path, "the number " + std::to_string(v) + " does not fit a 32-bit integer");
     return static_cast<int>(v);
 }
 
@@ -150,7 +156,8 @@ Object* RefResolver::ReadRef(const Json& j, const TypeInfo& wanted) {
         return obj;
     }
     if (j.is_object() && j.size() == 2 && j.contains("asset") && j["asset"].is_string() && j.contains("ref")) {
-        if (!j["ref"].is_number_integer()) throw SerializationError("\"ref\" must be an integer id, found " + j["ref"].dump());
+        if (!j["ref"].is_number_integer())
+            throw SerializationError("\"ref\" must be an integer id, found " + j["ref"].dump());
         std::string error;
         Object* obj = ResolveTemplateMember(j["asset"].get<std::string>(), j["ref"].get<int>(), wanted, error);
         if (!obj) throw SerializationError(error);
@@ -216,7 +223,8 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
             return;
         case FieldKind::Int: {
             int64_t v = ReadInteger(j, path);
-            if (v < INT32_MIN || v > INT32_MAX) Fail(path, "the number " + std::to_string(v) + " does not fit a 32-bit integer");
+            if (v < INT32_MIN || v > INT32_MAX)
+                Fail(path, "the number " + std::to_string(v) + " does not fit a 32-bit integer");
             *static_cast<int*>(field) = static_cast<int>(v);
             return;
         }
@@ -265,7 +273,10 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const FieldSlot* slot = nullptr;
                 for (const FieldSlot& f : fields)
-                    if (it.key() == f.name) { slot = &f; break; }
+                    if (it.key() == f.name) {
+                        slot = &f;
+                        break;
+                    }
                 if (!slot) {
                     if (options.rejectUnknownFields) Fail(Join(path, it.key().c_str()), "unknown field");
                     continue;
@@ -327,9 +338,7 @@ void ReadValue(const FieldType& type, void* field, const Json& j, const ReadOpti
 namespace {
 // "type" and "id" name a component's or asset's own type and id in its JSON: fields of those
 // names are written with a trailing underscore.
-std::string MemberNameOf(const std::string& field) {
-    return field == "type" || field == "id" ? field + "_" : field;
-}
+std::string MemberNameOf(const std::string& field) { return field == "type" || field == "id" ? field + "_" : field; }
 }  // namespace
 
 Json WriteObjectFields(Object& obj, RefResolver& refs) {
@@ -348,7 +357,10 @@ void ReadObjectFields(Object& obj, const Json& j, const ReadOptions& options, co
         if (skipped) continue;
         const FieldSlot* slot = nullptr;
         for (const FieldSlot& f : fields)
-            if (it.key() == MemberNameOf(f.name)) { slot = &f; break; }
+            if (it.key() == MemberNameOf(f.name)) {
+                slot = &f;
+                break;
+            }
         if (!slot) {
             if (options.rejectUnknownFields) Fail(it.key(), "unknown field of " + obj.GetType().Name());
             continue;
@@ -366,10 +378,22 @@ Json ValueToJson(const Value& v, RefResolver& refs) {
         case Value::Kind::Int: return v.Get<int>();
         case Value::Kind::Float: return FloatToJson(v.Get<float>());
         case Value::Kind::String: return v.Get<std::string>();
-        case Value::Kind::Color: { Color c = v.Get<Color>(); return WriteComponents(RGBA, 4, &c.r); }
-        case Value::Kind::Vector2: { Vector2 c = v.Get<Vector2>(); return WriteComponents(XY, 2, &c.x); }
-        case Value::Kind::Vector3: { Vector3 c = v.Get<Vector3>(); return WriteComponents(XYZ, 3, &c.x); }
-        case Value::Kind::Quaternion: { Quaternion c = v.Get<Quaternion>(); return WriteComponents(XYZW, 4, &c.x); }
+        case Value::Kind::Color: {
+            Color c = v.Get<Color>();
+            return WriteComponents(RGBA, 4, &c.r);
+        }
+        case Value::Kind::Vector2: {
+            Vector2 c = v.Get<Vector2>();
+            return WriteComponents(XY, 2, &c.x);
+        }
+        case Value::Kind::Vector3: {
+            Vector3 c = v.Get<Vector3>();
+            return WriteComponents(XYZ, 3, &c.x);
+        }
+        case Value::Kind::Quaternion: {
+            Quaternion c = v.Get<Quaternion>();
+            return WriteComponents(XYZW, 4, &c.x);
+        }
         case Value::Kind::Object: return refs.WriteRef(v.GetObject());
     }
     return nullptr;
@@ -397,10 +421,26 @@ Value ValueFromJson(const Json& j, const ReadOptions& options, const std::string
                     Fail(path, e.what());
                 }
             }
-            if (j.contains("r")) { Color c; ReadComponents(j, RGBA, 4, &c.r, path); return Value(c); }
-            if (j.contains("w")) { Quaternion q; ReadComponents(j, XYZW, 4, &q.x, path); return Value(q); }
-            if (j.contains("z")) { Vector3 v; ReadComponents(j, XYZ, 3, &v.x, path); return Value(v); }
-            if (j.contains("x")) { Vector2 v; ReadComponents(j, XY, 2, &v.x, path); return Value(v); }
+            if (j.contains("r")) {
+                Color c;
+                ReadComponents(j, RGBA, 4, &c.r, path);
+                return Value(c);
+            }
+            if (j.contains("w")) {
+                Quaternion q;
+                ReadComponents(j, XYZW, 4, &q.x, path);
+                return Value(q);
+            }
+            if (j.contains("z")) {
+                Vector3 v;
+                ReadComponents(j, XYZ, 3, &v.x, path);
+                return Value(v);
+            }
+            if (j.contains("x")) {
+                Vector2 v;
+                ReadComponents(j, XY, 2, &v.x, path);
+                return Value(v);
+            }
             Fail(path, "an object value must be a vector, quaternion, colour or reference");
         }
         default: Fail(path, std::string("cannot hold ") + JsonKind(j));
@@ -502,7 +542,8 @@ private:
                 case 'u': {
                     unsigned code = 0;
                     if (i_ + 4 <= text_.size() &&
-                        std::from_chars(text_.data() + i_, text_.data() + i_ + 4, code, 16).ptr == text_.data() + i_ + 4) {
+                        std::from_chars(text_.data() + i_, text_.data() + i_ + 4, code, 16).ptr ==
+                            text_.data() + i_ + 4) {
                         AppendUtf8(out, code);
                         i_ += 4;
                     } else {
@@ -545,8 +586,10 @@ Json ParseJson(const std::string& text, const std::string& sourceName) {
         size_t byte = e.byte > 0 ? e.byte - 1 : 0;
         int line = 1, column = 1;
         for (size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') { ++line; column = 1; }
-            else ++column;
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else ++column;
         }
         std::string what = e.what();
         auto pos = what.find("syntax error");

@@ -70,22 +70,16 @@ Json ValueToJson(const Value& v, RefResolver& refs);
 Value ValueFromJson(const Json& j, const ReadOptions& options, const std::string& path);
 
 // Plain records (structs with Reflect): compact JSON text and back.
-template <class T>
-Json ToJson(T& record) {
+template <class T> Json ToJson(T& record) {
     RefResolver refs;
     return WriteValue(FieldTypeOf<T>(), &record, refs);
 }
-template <class T>
-std::string ToJsonText(T& record) {
-    return ToJson(record).dump();
-}
+template <class T> std::string ToJsonText(T& record) { return ToJson(record).dump(); }
 // Throws SerializationError (also for malformed text).
-template <class T>
-void FromJson(T& record, const Json& j, const ReadOptions& options = {}) {
+template <class T> void FromJson(T& record, const Json& j, const ReadOptions& options = {}) {
     ReadValue(FieldTypeOf<T>(), &record, j, options, "");
 }
-template <class T>
-void FromJsonText(T& record, const std::string& text, const ReadOptions& options = {});
+template <class T> void FromJsonText(T& record, const std::string& text, const ReadOptions& options = {});
 
 // Deepest nesting of arrays and objects that data files may use. Deeper text is refused while
 // it is read, before the library builds (and later copies) its recursive tree.
@@ -100,8 +94,7 @@ void CheckJsonText(std::string_view text, const std::string& sourceName);
 // and column.
 Json ParseJson(const std::string& text, const std::string& sourceName);
 
-template <class T>
-void FromJsonText(T& record, const std::string& text, const ReadOptions& options) {
+template <class T> void FromJsonText(T& record, const std::string& text, const ReadOptions& options) {
     FromJson(record, ParseJson(text, "record"), options);
 }
 

@@ -30,8 +30,8 @@ bool ReadTextFile(const fs::path& file, std::string& text, std::string& error) {
 
 namespace {
 
-const char* const OBJECT_KEYS[] = {"id", "name", "tag", "layer", "active", "navigationStatic", "position",
-                                   "rotation", "scale", "parent", "components"};
+const char* const OBJECT_KEYS[] = {"id",       "name",     "tag",   "layer",  "active",    "navigationStatic",
+                                   "position", "rotation", "scale", "parent", "components"};
 
 std::string Describe(const Json& obj, size_t index) {
     std::string s = "object #" + std::to_string(index);
@@ -44,7 +44,8 @@ std::string Describe(const Json& obj, size_t index) {
 
 int ReadId(const Json& j, const char* what) {
     if (!j.is_number_integer()) throw SerializationError(std::string(what) + ": an id must be an integer");
-    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
+                               : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
         throw SerializationError(std::string(what) + ": the id " + j.dump() + " does not fit a 32-bit integer");
     return j.get<int>();
 }
@@ -137,7 +138,8 @@ Component* CreateComponent(GameObject& go, const Json& entry, const std::string&
     }
     if (entry.contains("id")) {
         int id = ReadId(entry["id"], (label + ": field 'id'").c_str());
-        if (!refs.byId.emplace(id, comp).second) throw SerializationError(label + ": duplicate id " + std::to_string(id));
+        if (!refs.byId.emplace(id, comp).second)
+            throw SerializationError(label + ": duplicate id " + std::to_string(id));
     }
     if (entry.contains("enabled")) {
         auto* b = dynamic_cast<Behaviour*>(comp);
@@ -213,7 +215,8 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
             try {
                 if (o.contains("id")) {
                     int id = ReadId(o["id"], "field 'id'");
-                    if (!refs.byId.emplace(id, go).second) throw SerializationError("duplicate id " + std::to_string(id));
+                    if (!refs.byId.emplace(id, go).second)
+                        throw SerializationError("duplicate id " + std::to_string(id));
                     objectIds[id] = go;
                 }
                 if (o.contains("tag")) {
@@ -223,13 +226,18 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
                 if (o.contains("layer")) {
                     const Json& layer = o["layer"];
                     // Compared as the file's own number: cutting it to 32 bits first lets 2^32 pass as 0.
-                    bool inRange = layer.is_number_unsigned() ? layer.get<uint64_t>() <= 31
-                                   : layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31;
-                    if (!inRange) throw SerializationError("field 'layer': expected an integer from 0 to 31, found " + layer.dump());
+                    bool inRange =
+                        layer.is_number_unsigned()
+                            ? layer.get<uint64_t>() <= 31
+                            : layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31;
+                    if (!inRange)
+                        throw SerializationError("field 'layer': expected an integer from 0 to 31, found " +
+                                                 layer.dump());
                     go->layer = static_cast<int>(layer.get<int64_t>());
                 }
                 if (o.contains("navigationStatic")) {
-                    if (!o["navigationStatic"].is_boolean()) throw SerializationError("field 'navigationStatic': expected true or false");
+                    if (!o["navigationStatic"].is_boolean())
+                        throw SerializationError("field 'navigationStatic': expected true or false");
                     go->navigationStatic = o["navigationStatic"].get<bool>();
                 }
                 if (o.contains("parent")) parents.emplace_back(go, ReadId(o["parent"], "field 'parent'"));
@@ -272,7 +280,8 @@ std::vector<GameObject*> SceneFile::Load(const Json& doc, const std::string& sou
         for (auto& [go, parentId] : parents) {
             auto it = objectIds.find(parentId);
             if (it == objectIds.end())
-                throw fail("object '" + go->name + "'", "field 'parent': no object with id " + std::to_string(parentId));
+                throw fail("object '" + go->name + "'",
+                           "field 'parent': no object with id " + std::to_string(parentId));
             parentOf[go] = it->second;
             childrenOf[it->second].push_back(go);
         }
@@ -472,8 +481,8 @@ Object* ResolveTemplateMember(std::string_view path, int id, const TypeInfo& wan
     }
     member = FileRefs::Adapt(member, wanted);
     if (!member->GetType().IsA(wanted)) {
-        error = std::string(path) + ": id " + std::to_string(id) + " is a " + member->GetType().FullName() + ", not a " +
-                wanted.FullName();
+        error = std::string(path) + ": id " + std::to_string(id) + " is a " + member->GetType().FullName() +
+                ", not a " + wanted.FullName();
         return nullptr;
     }
     return member;
@@ -491,7 +500,8 @@ bool FindTemplateMember(const Object* member, std::string& path, int& id) {
     // A component without an id of its own is written as its object's id when reading that
     // back finds it again (the first component of its type there).
     const Object* written = member;
-    if (auto* component = dynamic_cast<const Component*>(member); component && go->GetComponent(component->GetType()) == component)
+    if (auto* component = dynamic_cast<const Component*>(member);
+        component && go->GetComponent(component->GetType()) == component)
         written = go;
     for (const Object* wanted : {member, written})
         for (const auto& [fileId, ref] : members->byId)
@@ -523,7 +533,8 @@ GameObject* LoadTemplate(const fs::path& file, const std::string& assetPath, std
         // The file has no cycles, so every object with a parent lies under the one without.
         for (size_t i = 0; i < objects.size(); ++i)
             if ((i == 0) != (objects[i]->transform()->parent() == nullptr)) {
-                error = file.string() + ": object '" + objects[i]->name + "' is not under the template's root '" + root->name + "'";
+                error = file.string() + ": object '" + objects[i]->name + "' is not under the template's root '" +
+                        root->name + "'";
                 for (GameObject* go : objects)
                     if (!go->IsDestroyed() && !go->transform()->parent()) Object::DestroyImmediate(go);
                 return nullptr;

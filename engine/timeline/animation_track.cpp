@@ -48,8 +48,8 @@ AnimationClip* AnimationPlayableAsset::ResolveClip() {
     resolved_ = clip.empty() ? nullptr : LoadClipByPath(clip, error);
     if (!resolved_) {
         failed_ = true;
-        Debug::LogError("AnimationTrack \"" + (track_ ? track_->trackName : std::string()) + "\": " +
-                        (clip.empty() ? std::string("a clip names no \"clip\"") : error));
+        Debug::LogError("AnimationTrack \"" + (track_ ? track_->trackName : std::string()) +
+                        "\": " + (clip.empty() ? std::string("a clip names no \"clip\"") : error));
     }
     return resolved_;
 }
@@ -83,7 +83,8 @@ void AnimationTrack::Request(Animator* animator, AnimationClip* clip, double cli
 }
 
 void AnimationTrack::Release(Drive& d) {
-    if (PlayableGraph* g = d.graph.Get(); g && !g->IsDestroyed()) g->Destroy();  // unbinds it: the controller drives again
+    if (PlayableGraph* g = d.graph.Get(); g && !g->IsDestroyed())
+        g->Destroy();  // unbinds it: the controller drives again
     d.graph = Ref<PlayableGraph>();
     d.node = Ref<AnimationClipPlayable>();
 }

@@ -70,7 +70,8 @@ Object* PlayableDirector::Bound(TrackState& state) {
     if (!found && !state.warnedBinding) {
         state.warnedBinding = true;
         Debug::LogWarning("PlayableDirector on '" + gameObject()->name + "': track '" + state.track->trackName +
-                              "' needs a " + wanted->Name() + ", but is bound to '" + target->name + "'; its clips fire nothing",
+                              "' needs a " + wanted->Name() + ", but is bound to '" + target->name +
+                              "'; its clips fire nothing",
                           this);
     }
     return found;
@@ -102,7 +103,8 @@ void PlayableDirector::EvaluateAt(double from, double to, bool seek, bool includ
                 }
                 c.behaviour->ProcessFrame(info, bound);
                 ++active;
-            } else if (!seek && (c.clip->start > from || (includeFrom && c.clip->start == from)) && c.clip->end() <= to) {
+            } else if (!seek && (c.clip->start > from || (includeFrom && c.clip->start == from)) &&
+                       c.clip->end() <= to) {
                 // Begun and ended between two frames: it still plays for the one frame that
                 // reached past it.
                 c.behaviour->OnBehaviourPlay(info);
@@ -186,7 +188,8 @@ void PlayableDirector::Start() {
 
 void PlayableDirector::Update() {
     if (!playing_ || !graph_ || timeUpdateMode == TimelineUpdateMode::Manual) return;
-    const double delta = timeUpdateMode == TimelineUpdateMode::UnscaledGameTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    const double delta =
+        timeUpdateMode == TimelineUpdateMode::UnscaledGameTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (!(delta > 0)) return;
     const double end = duration();
     const double from = time_;

@@ -76,7 +76,8 @@ ObjectPtr<TimelineAsset> TimelineAsset::Load(const Json& doc, const std::string&
     if (auto pos = timeline->name.find(".timeline.json"); pos != std::string::npos) timeline->name.erase(pos);
     if (doc.contains("duration")) {
         const Json& d = doc["duration"];
-        if (!d.is_number() || !(d.get<double>() >= 0)) throw SerializationError(source + ": \"duration\" must be a number of seconds, 0 or more");
+        if (!d.is_number() || !(d.get<double>() >= 0))
+            throw SerializationError(source + ": \"duration\" must be a number of seconds, 0 or more");
         timeline->fixedDuration = d.get<double>();
     }
     if (!doc.contains("tracks")) return timeline;
@@ -131,15 +132,16 @@ ObjectPtr<TimelineAsset> TimelineAsset::Load(const Json& doc, const std::string&
 namespace {
 
 const bool registered = [] {
-    AssetRegistry::RegisterLoader(".timeline.json", [](const std::filesystem::path& file, std::string_view,
-                                                       std::string& error) -> ObjectPtr<Object> {
-        try {
-            return TimelineAsset::LoadFile(file);
-        } catch (const SerializationError& e) {
-            error = e.what();
-            return {};
-        }
-    });
+    AssetRegistry::RegisterLoader(
+        ".timeline.json",
+        [](const std::filesystem::path& file, std::string_view, std::string& error) -> ObjectPtr<Object> {
+            try {
+                return TimelineAsset::LoadFile(file);
+            } catch (const SerializationError& e) {
+                error = e.what();
+                return {};
+            }
+        });
     return true;
 }();
 

@@ -39,7 +39,8 @@ bool BaseRaycaster::CompareResults(const RaycastResult& a, const RaycastResult& 
         Camera* ca = ma->eventCamera();
         Camera* cb = mb->eventCamera();
         if (ca && cb && ca->depth != cb->depth) return ca->depth > cb->depth;
-        if (ma->sortOrderPriority() != mb->sortOrderPriority()) return ma->sortOrderPriority() > mb->sortOrderPriority();
+        if (ma->sortOrderPriority() != mb->sortOrderPriority())
+            return ma->sortOrderPriority() > mb->sortOrderPriority();
         if (ma->renderOrderPriority() != mb->renderOrderPriority())
             return ma->renderOrderPriority() > mb->renderOrderPriority();
     }

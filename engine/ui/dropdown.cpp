@@ -33,8 +33,7 @@ bool PathBelow(const Transform* root, const Transform* t, std::string& path) {
     return t == root;
 }
 
-template <class T>
-T* Counterpart(const Transform* originalRoot, Transform* copyRoot, T* original) {
+template <class T> T* Counterpart(const Transform* originalRoot, Transform* copyRoot, T* original) {
     if (!original || !copyRoot) return nullptr;
     std::string path;
     if (!PathBelow(originalRoot, original->transform(), path)) return nullptr;
@@ -63,7 +62,8 @@ void Dropdown::Set(int v, bool sendCallback) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* data = value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
+    const OptionData* data =
+        value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
     if (Text* caption = captionText.Get()) caption->text = data ? data->text : "";
     if (Image* img = captionImage.Get()) {
         img->sprite = data ? data->image : Ref<Sprite>();
@@ -98,7 +98,8 @@ void Dropdown::Show() {
     if (!IsActive() || !IsInteractable() || IsExpanded()) return;
     RectTransform* tmpl = templateRect.Get();
     if (!tmpl) {
-        Debug::LogError("The dropdown template is not assigned: set its \"template\" to an inactive rect holding the list.", this);
+        Debug::LogError(
+            "The dropdown template is not assigned: set its \"template\" to an inactive rect holding the list.", this);
         return;
     }
     Toggle* itemTemplate = tmpl->gameObject()->GetComponentInChildren<Toggle>(true);
@@ -150,7 +151,8 @@ void Dropdown::Show() {
         go->name = "Item " + std::to_string(i) + ": " + options[i].text;
         go->SetActive(true);
         Toggle* t = go->GetComponent<Toggle>();
-        if (Text* label = Counterpart(itemTemplate->transform(), go->transform(), itemText.Get())) label->text = options[i].text;
+        if (Text* label = Counterpart(itemTemplate->transform(), go->transform(), itemText.Get()))
+            label->text = options[i].text;
         if (Image* img = Counterpart(itemTemplate->transform(), go->transform(), itemImage.Get())) {
             img->sprite = options[i].image;
             img->SetEnabled(img->sprite.Get() != nullptr);
@@ -164,7 +166,8 @@ void Dropdown::Show() {
         items_.emplace_back(t);
     }
     if (RectTransform* content = itemRect ? itemRect->parentRect() : nullptr)
-        content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, itemHeight * static_cast<float>(options.size()));
+        content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical,
+                                           itemHeight * static_cast<float>(options.size()));
     itemCopy->gameObject()->SetActive(false);
 }
 

@@ -20,10 +20,10 @@ class GameObject;
 struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<BaseRaycaster> module;
-    bool fromUI = false;              // a graphic raycaster (UI) made the hit
-    float distance = 0;               // along the ray from the camera (0 for overlays)
-    int index = 0;                    // order within the raycast
-    int depth = 0;                    // drawing order of a UI graphic
+    bool fromUI = false;  // a graphic raycaster (UI) made the hit
+    float distance = 0;  // along the ray from the camera (0 for overlays)
+    int index = 0;  // order within the raycast
+    int depth = 0;  // drawing order of a UI graphic
     int sortingLayer = 0;
     int sortingOrder = 0;
     Vector3 worldPosition;
@@ -63,22 +63,22 @@ public:
 
     int pointerId = -1;
     Vector2 position;
-    Vector2 delta;         // since the previous frame
+    Vector2 delta;  // since the previous frame
     Vector2 pressPosition;
     Vector2 scrollDelta;
     InputButton button = InputButton::Left;
     int clickCount = 0;
-    float clickTime = 0;   // unscaled clock of the last press
+    float clickTime = 0;  // unscaled clock of the last press
     bool eligibleForClick = false;
     bool useDragThreshold = true;
     bool dragging = false;
 
-    Ref<GameObject> pointerEnter;     // the object the pointer is over
-    Ref<GameObject> pointerPress;     // what took the press (the down handler or click handler)
+    Ref<GameObject> pointerEnter;  // the object the pointer is over
+    Ref<GameObject> pointerPress;  // what took the press (the down handler or click handler)
     Ref<GameObject> lastPress;
     Ref<GameObject> rawPointerPress;  // the object under the pointer when it went down
-    Ref<GameObject> pointerDrag;      // the drag handler found at the press
-    Ref<GameObject> pointerClick;     // the click handler found at the press
+    Ref<GameObject> pointerDrag;  // the drag handler found at the press
+    Ref<GameObject> pointerClick;  // the click handler found at the press
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     std::vector<Ref<GameObject>> hovered;  // every object the pointer has entered

@@ -15,7 +15,8 @@ namespace engine {
 using ui_detail::UIState;
 
 ENGINE_DEFINE_TYPE(EventSystem, "EventSystem") {
-    type.Method("SetSelectedGameObject", static_cast<void (EventSystem::*)(GameObject*)>(&EventSystem::SetSelectedGameObject));
+    type.Method("SetSelectedGameObject",
+                static_cast<void (EventSystem::*)(GameObject*)>(&EventSystem::SetSelectedGameObject));
 }
 
 BaseInputModule* BaseEventData::currentInputModule() const {

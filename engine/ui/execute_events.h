@@ -20,8 +20,7 @@ namespace engine {
 class ExecuteEvents {
 public:
     // True when the object has an active and enabled handler of that kind.
-    template <class H>
-    static bool CanHandleEvent(const GameObject* go) {
+    template <class H> static bool CanHandleEvent(const GameObject* go) {
         if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return false;
         for (const auto& c : go->components())
             if (Accepts<H>(c.get())) return true;
@@ -29,15 +28,14 @@ public:
     }
 
     // The first object from `root` upwards that can handle the event; none when nothing can.
-    template <class H>
-    static GameObject* GetEventHandler(GameObject* root) {
+    template <class H> static GameObject* GetEventHandler(GameObject* root) {
         for (Transform* t = root ? root->transform() : nullptr; t; t = t->parent())
             if (CanHandleEvent<H>(t->gameObject())) return t->gameObject();
         return nullptr;
     }
 
     template <class H, class Arg, class Data>
-        requires std::is_base_of_v<Arg, Data>
+    requires std::is_base_of_v<Arg, Data>
     static bool Execute(GameObject* target, Data& data, void (H::*fn)(Arg&)) {
         if (!target || target->IsDestroyed() || !target->activeInHierarchy()) return false;
         std::vector<Ref<Behaviour>> receivers;
@@ -57,7 +55,7 @@ public:
 
     // Sends to the first handler up the hierarchy; answers the object that took it.
     template <class H, class Arg, class Data>
-        requires std::is_base_of_v<Arg, Data>
+    requires std::is_base_of_v<Arg, Data>
     static GameObject* ExecuteHierarchy(GameObject* root, Data& data, void (H::*fn)(Arg&)) {
         GameObject* handler = GetEventHandler<H>(root);
         if (handler) Execute(handler, data, fn);
@@ -65,8 +63,7 @@ public:
     }
 
 private:
-    template <class H>
-    static bool Accepts(Component* c) {
+    template <class H> static bool Accepts(Component* c) {
         if (!c || c->IsDestroyed()) return false;
         auto* b = dynamic_cast<Behaviour*>(c);
         return b && b->isActiveAndEnabled() && dynamic_cast<H*>(b) != nullptr;

@@ -84,8 +84,7 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     Ray ray = RectTransformUtility::ScreenPointToRay(cam, pos);
 
     float hitDistance = Mathf::Infinity;
-    if (cam && !overlay &&
-        (blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All)) {
+    if (cam && !overlay && (blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All)) {
         RaycastHit hit;
         float reach = cam->farClipPlane - cam->nearClipPlane;
         if (reach > 0.0f && Physics::Raycast(ray, hit, reach, blockingMask)) hitDistance = hit.distance;

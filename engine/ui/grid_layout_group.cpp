@@ -89,7 +89,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = Mathf::Clamp(cellsY, 1, n);
         actualX = Mathf::Clamp(cellsX, 1, CeilDiv(n, perMainAxis));
     }
-    Vector2 required(actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y);
+    Vector2 required(actualX * cellSize.x + (actualX - 1) * spacing.x,
+                     actualY * cellSize.y + (actualY - 1) * spacing.y);
     Vector2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
     for (int i = 0; i < n; ++i) {
         int px, py;

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-ENGINE_DEFINE_TYPE(Image, "Image") {
-    type.Method("set_fillAmount", &Image::SetFillAmount);
-}
+ENGINE_DEFINE_TYPE(Image, "Image") { type.Method("set_fillAmount", &Image::SetFillAmount); }
 ENGINE_DEFINE_TYPE(RawImage, "RawImage") {}
 
 Sprite* Image::overrideSprite() const {

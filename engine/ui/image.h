@@ -2,10 +2,10 @@
 // An override sprite (set at run time, never saved) shows in place of the authored one.
 #pragma once
 
+#include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/raycast_filter.h"
-#include "engine/render/sprite.h"
 
 namespace engine {
 

@@ -120,8 +120,7 @@ char InputField::Validate(const std::string& current, int position, char ch) con
             if (ch == '-' && position == 0 && current.find('-') == std::string::npos) return ch;
             if (ch == '.' && current.find('.') == std::string::npos) return ch;
             return '\0';
-        case ContentType::Alphanumeric:
-            return isDigit(ch) || isLetter(ch) ? ch : '\0';
+        case ContentType::Alphanumeric: return isDigit(ch) || isLetter(ch) ? ch : '\0';
         case ContentType::Name: {
             if (isLetter(ch)) {
                 // Capitals start words, the rest is lower case.

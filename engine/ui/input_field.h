@@ -21,8 +21,16 @@ class InputField : public Selectable,
     ENGINE_OBJECT(InputField, Selectable)
 public:
     enum class ContentType : int {
-        Standard = 0, Autocorrected = 1, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4,
-        Name = 5, EmailAddress = 6, Password = 7, Pin = 8, Custom = 9,
+        Standard = 0,
+        Autocorrected = 1,
+        IntegerNumber = 2,
+        DecimalNumber = 3,
+        Alphanumeric = 4,
+        Name = 5,
+        EmailAddress = 6,
+        Password = 7,
+        Pin = 8,
+        Custom = 9,
     };
     enum class LineType : int { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
 

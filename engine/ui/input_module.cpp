@@ -172,7 +172,8 @@ void PointerInputModule::ProcessPress(PointerEventData& data) {
 
 void PointerInputModule::ProcessRelease(PointerEventData& data, bool leaving) {
     GameObject* currentOverGo = data.pointerCurrentRaycast.gameObject.Get();
-    if (GameObject* press = data.pointerPress.Get()) ExecuteEvents::Execute(press, data, &IPointerUpHandler::OnPointerUp);
+    if (GameObject* press = data.pointerPress.Get())
+        ExecuteEvents::Execute(press, data, &IPointerUpHandler::OnPointerUp);
 
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
     GameObject* click = data.pointerClick.Get();
@@ -210,7 +211,8 @@ void PointerInputModule::ProcessDrag(PointerEventData& data) {
     EventSystem* es = eventSystem();
     float threshold = es ? static_cast<float>(es->pixelDragThreshold) : 10.0f;
     if (!data.dragging && ShouldStartDrag(data.pressPosition, data.position, threshold, data.useDragThreshold)) {
-        if (GameObject* drag = data.pointerDrag.Get()) ExecuteEvents::Execute(drag, data, &IBeginDragHandler::OnBeginDrag);
+        if (GameObject* drag = data.pointerDrag.Get())
+            ExecuteEvents::Execute(drag, data, &IBeginDragHandler::OnBeginDrag);
         data.dragging = true;
     }
     if (!data.dragging) return;

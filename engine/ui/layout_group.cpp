@@ -65,7 +65,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    float required =
+        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     float available = rectTransform()->rect().size()[axis];
     float surplus = available - required;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
@@ -168,12 +169,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         if (GetTotalFlexibleSize(axis) == 0.0f)
             pos = GetStartOffset(axis, GetTotalPreferredSize(axis) -
                                            static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
-        else if (GetTotalFlexibleSize(axis) > 0.0f)
-            flexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
+        else if (GetTotalFlexibleSize(axis) > 0.0f) flexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }
     float minMaxLerp = 0.0f;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
+        minMaxLerp =
+            Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (int i = 0; i < count; ++i) {
         RectTransform* child = childAt(i);
         float min, preferred, flexible;

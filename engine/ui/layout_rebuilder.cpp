@@ -18,8 +18,7 @@ bool Live(Component* c) {
     return !b || b->isActiveAndEnabled();
 }
 
-template <class T>
-std::vector<T*> Active(GameObject* go) {
+template <class T> std::vector<T*> Active(GameObject* go) {
     std::vector<T*> out;
     for (const auto& c : go->components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && Live(c.get())) out.push_back(t);

@@ -34,20 +34,25 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, const std::function<
 }
 
 float LayoutUtility::GetMinSize(RectTransform* rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetMinWidth(); }, 0.0f)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetMinHeight(); }, 0.0f);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetMinWidth(); }, 0.0f)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetMinHeight(); }, 0.0f);
 }
 
 float LayoutUtility::GetPreferredSize(RectTransform* rect, int axis) {
-    float preferred = axis == 0
-        ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetPreferredWidth(); }, 0.0f)
-        : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetPreferredHeight(); }, 0.0f);
+    float preferred = axis == 0 ? GetLayoutProperty(
+                                      rect, [](const ILayoutElement& e) { return e.GetPreferredWidth(); }, 0.0f)
+                                : GetLayoutProperty(
+                                      rect, [](const ILayoutElement& e) { return e.GetPreferredHeight(); }, 0.0f);
     return preferred > GetMinSize(rect, axis) ? preferred : GetMinSize(rect, axis);
 }
 
 float LayoutUtility::GetFlexibleSize(RectTransform* rect, int axis) {
-    return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); }, 0.0f)
-                     : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); }, 0.0f);
+    return axis == 0 ? GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetFlexibleWidth(); }, 0.0f)
+                     : GetLayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.GetFlexibleHeight(); }, 0.0f);
 }
 
 }  // namespace engine

@@ -61,13 +61,9 @@ Vector2 RectTransform::LayoutLocalPosition() const {
     return parent.position() + parent.size() * anchorPoint + anchoredPosition;
 }
 
-Vector2 RectTransform::offsetMin() const {
-    return anchoredPosition - sizeDelta * pivot;
-}
+Vector2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
 
-Vector2 RectTransform::offsetMax() const {
-    return anchoredPosition + sizeDelta * (Vector2::one - pivot);
-}
+Vector2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (Vector2::one - pivot); }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 offset = value - (anchoredPosition - sizeDelta * pivot);

@@ -54,7 +54,8 @@ bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, Vec
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
     Rect r = rect->rect();
-    Rect inner = Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z, r.yMax() - padding.w);
+    Rect inner =
+        Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z, r.yMax() - padding.w);
     return local.x >= inner.xMin() && local.x <= inner.xMax() && local.y >= inner.yMin() && local.y <= inner.yMax();
 }
 

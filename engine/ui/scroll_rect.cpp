@@ -109,7 +109,8 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
     if (!(viewSize > 0.0f)) return 0.0f;
-    return (1.0f - 1.0f / (Mathf::Abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - 1.0f / (Mathf::Abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -268,7 +269,8 @@ void ScrollRect::UpdateScrollbarVisibility() {
         if (!bar || visibility == ScrollbarVisibility::Permanent) return;
         if (bar->gameObject()->activeSelf() != needed) bar->gameObject()->SetActive(needed);
     };
-    apply(horizontalScrollbar.Get(), horizontalScrollbarVisibility, contentBounds_.size().x > viewBounds_.size().x + 0.01f);
+    apply(horizontalScrollbar.Get(), horizontalScrollbarVisibility,
+          contentBounds_.size().x > viewBounds_.size().x + 0.01f);
     apply(verticalScrollbar.Get(), verticalScrollbarVisibility, contentBounds_.size().y > viewBounds_.size().y + 0.01f);
 }
 

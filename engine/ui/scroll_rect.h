@@ -3,9 +3,9 @@
 // unscaled clock, like all UI motion). Content smaller than the view counts as filling it.
 #pragma once
 
+#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math/bounds.h"
-#include "engine/core/component.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"

@@ -30,7 +30,8 @@ void Scrollbar::OnDisable() {
 
 float Scrollbar::value() const {
     float v = value_;
-    if (numberOfSteps > 1) v = Mathf::Round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+    if (numberOfSteps > 1)
+        v = Mathf::Round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
     return v;
 }
 
@@ -127,7 +128,8 @@ void Scrollbar::OnInitializePotentialDrag(PointerEventData& eventData) { eventDa
 Routine Scrollbar::ClickRepeat(Ref<Camera> camera) {
     while (pointerDownAndNotDragging_) {
         RectTransform* handle = handleRect.Get();
-        if (!handle || RectTransformUtility::RectangleContainsScreenPoint(handle, pointerPosition_, camera.Get())) break;
+        if (!handle || RectTransformUtility::RectangleContainsScreenPoint(handle, pointerPosition_, camera.Get()))
+            break;
         Vector2 local;
         if (RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, pointerPosition_, camera.Get(), local)) {
             float along = axis() == 0 ? local.x : local.y;

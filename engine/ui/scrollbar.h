@@ -11,8 +11,11 @@
 
 namespace engine {
 
-class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler,
-                  public IInitializePotentialDragHandler, public ui_detail::ICanvasElement {
+class Scrollbar : public Selectable,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IInitializePotentialDragHandler,
+                  public ui_detail::ICanvasElement {
     ENGINE_OBJECT(Scrollbar, Selectable)
 public:
     enum class Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };

@@ -64,7 +64,8 @@ Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.Get
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;
-    if (IsInteractable() && eventData.eventSystem()) eventData.eventSystem()->SetSelectedGameObject(gameObject(), &eventData);
+    if (IsInteractable() && eventData.eventSystem())
+        eventData.eventSystem()->SetSelectedGameObject(gameObject(), &eventData);
     isPointerDown_ = true;
     EvaluateAndTransitionToSelectionState();
 }

@@ -10,9 +10,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math/color.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/graphic.h"
-#include "engine/render/sprite.h"
 
 namespace engine {
 

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler,
+class Slider : public Selectable,
+               public IDragHandler,
+               public IInitializePotentialDragHandler,
                public ui_detail::ICanvasElement {
     ENGINE_OBJECT(Slider, Selectable)
 public:

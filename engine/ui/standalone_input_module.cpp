@@ -130,7 +130,8 @@ void StandaloneInputModule::ProcessMouseEvent() {
     }
 
     if (left.IsScrolling()) {
-        GameObject* handler = ExecuteEvents::GetEventHandler<IScrollHandler>(left.pointerCurrentRaycast.gameObject.Get());
+        GameObject* handler =
+            ExecuteEvents::GetEventHandler<IScrollHandler>(left.pointerCurrentRaycast.gameObject.Get());
         ExecuteEvents::ExecuteHierarchy(handler, left, &IScrollHandler::OnScroll);
     }
 }

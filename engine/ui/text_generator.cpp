@@ -47,7 +47,8 @@ size_t MatchTag(std::string_view text, size_t i, float& sizeChange) {
     size_t end = text.find('>', i);
     if (end == std::string_view::npos) return 0;
     std::string_view tag = text.substr(i + 1, end - i - 1);
-    if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/color" || tag == "/material") return end - i + 1;
+    if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/color" || tag == "/material")
+        return end - i + 1;
     if (tag == "/size") {
         sizeChange = -1;
         return end - i + 1;

@@ -16,9 +16,15 @@ class Font;
 
 // Stored as numbers in scene files, hence the fixed values.
 enum class TextAnchor : int {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 enum class FontStyle : int { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode : int { Wrap = 0, Overflow = 1 };
@@ -46,10 +52,10 @@ struct TextLine {
 
 struct TextLayout {
     std::vector<TextLine> lines;  // the lines that are shown
-    int totalLineCount = 0;       // lines before vertical truncation
-    float width = 0;              // the widest shown line
-    float height = 0;             // of the shown lines, with line spacing
-    int fontSize = 0;             // the size used (best fit may change it)
+    int totalLineCount = 0;  // lines before vertical truncation
+    float width = 0;  // the widest shown line
+    float height = 0;  // of the shown lines, with line spacing
+    int fontSize = 0;  // the size used (best fit may change it)
 };
 
 class TextGenerator {

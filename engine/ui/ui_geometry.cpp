@@ -3,8 +3,8 @@
 #include "engine/ui/ui_geometry.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -95,7 +95,7 @@ private:
 struct SpriteUV {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     float texW = 1, texH = 1;  // pixels
-    float w = 1, h = 1;        // the sprite's pixels
+    float w = 1, h = 1;  // the sprite's pixels
 };
 
 SpriteUV UVOf(const Sprite* sprite) {
@@ -178,8 +178,8 @@ void TiledImage(Emitter& e, const Image& img, ::engine::Rect r, const SpriteUV& 
 }
 
 void FilledImage(Emitter& e, const Image& img, ::engine::Rect r, const SpriteUV& uv) {
-    std::vector<float> tri = FillPolygon(static_cast<int>(img.fillMethod), img.fillOrigin, img.fillAmount(),
-                                         img.fillClockwise);
+    std::vector<float> tri =
+        FillPolygon(static_cast<int>(img.fillMethod), img.fillOrigin, img.fillAmount(), img.fillClockwise);
     auto corner = [&](float nx, float ny) {
         return Corner{r.x + nx * r.width, r.y + ny * r.height, uv.u0 + (uv.u1 - uv.u0) * nx,
                       uv.v0 + (uv.v1 - uv.v0) * ny};
@@ -242,8 +242,8 @@ void TextGlyphs(Emitter& e, const Text& text, ::engine::Rect r, float pixelScale
             const GlyphInfo& g = raster->Glyph(cps[k], px);
             if (g.page) {
                 e.SetTexture(nullptr, g.page);
-                e.Rect(x + g.x0 * toLocal, baseline + g.y0 * toLocal, x + g.x1 * toLocal, baseline + g.y1 * toLocal, g.u0,
-                       g.v0, g.u1, g.v1);
+                e.Rect(x + g.x0 * toLocal, baseline + g.y0 * toLocal, x + g.x1 * toLocal, baseline + g.y1 * toLocal,
+                       g.u0, g.v0, g.u1, g.v1);
             }
             x += advances[k];
         }
@@ -265,7 +265,9 @@ float WorldToPixels(const Canvas& root) {
     return distance > 1e-3f ? height / (2.0f * distance * tanHalf) : 1.0f;
 }
 
-Matrix4x4 LocalMatrix(const Transform* t) { return Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()); }
+Matrix4x4 LocalMatrix(const Transform* t) {
+    return Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+}
 
 Matrix4x4 WorldMatrix(const Transform* t) {
     return t->parent() ? WorldMatrix(t->parent()) * LocalMatrix(t) : LocalMatrix(t);
@@ -295,7 +297,8 @@ struct Builder {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) return;
         if (!isCanvasRoot) {
-            if (Canvas* nested = go->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting) {
+            if (Canvas* nested = go->GetComponent<Canvas>();
+                nested && nested->isActiveAndEnabled() && nested->overrideSorting) {
                 Canvas_(nested, nested->rootCanvas());
                 return;
             }
@@ -347,7 +350,8 @@ struct Builder {
         return s;
     }
 
-    void RectClip(const RectTransform& rt, Vector4 padding, const Matrix4x4& m, int ref, StencilStep step, size_t index) {
+    void RectClip(const RectTransform& rt, Vector4 padding, const Matrix4x4& m, int ref, StencilStep step,
+                  size_t index) {
         ::engine::Rect r = rt.rect();
         UiBatch s;
         s.stencilTest = true;
@@ -369,7 +373,9 @@ std::vector<float> FillPolygon(int method, int origin, float amount, bool clockw
     auto push = [&out](std::initializer_list<float> values) {
         for (float v : values) out.push_back(v);
     };
-    auto rect = [&push](float x0, float y0, float x1, float y1) { push({x0, y0, x0, y1, x1, y1, x0, y0, x1, y1, x1, y0}); };
+    auto rect = [&push](float x0, float y0, float x1, float y1) {
+        push({x0, y0, x0, y1, x1, y1, x0, y0, x1, y1, x1, y0});
+    };
     if (method == 0) {  // horizontal: 0 from the left, 1 from the right
         if (origin % 2 == 0) rect(0, 0, amount, 1);
         else rect(1 - amount, 0, 1, 1);
@@ -386,7 +392,8 @@ std::vector<float> FillPolygon(int method, int origin, float amount, bool clockw
     };
     static const Setup RADIAL90[4] = {{0, 0, 0, 90}, {0, 1, -90, 90}, {1, 1, 180, 90}, {1, 0, 90, 90}};
     static const Setup RADIAL180[4] = {{0.5f, 0, 0, 180}, {0, 0.5f, -90, 180}, {0.5f, 1, 180, 180}, {1, 0.5f, 90, 180}};
-    static const Setup RADIAL360[4] = {{0.5f, 0.5f, -90, 360}, {0.5f, 0.5f, 0, 360}, {0.5f, 0.5f, 90, 360}, {0.5f, 0.5f, 180, 360}};
+    static const Setup RADIAL360[4] = {
+        {0.5f, 0.5f, -90, 360}, {0.5f, 0.5f, 0, 360}, {0.5f, 0.5f, 90, 360}, {0.5f, 0.5f, 180, 360}};
     const Setup& s = method == 2 ? RADIAL90[origin] : method == 3 ? RADIAL180[origin] : RADIAL360[origin];
     float a0 = clockwise ? s.start + s.total * (1.0f - amount) : s.start;
     float a1 = a0 + s.total * amount;

@@ -24,8 +24,7 @@ namespace engine::ui_detail {
 
 namespace {
 
-template <class F>
-void Guarded(const Object* context, F&& f) {
+template <class F> void Guarded(const Object* context, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -73,8 +72,7 @@ void UIState::LayoutPass() {
     for (Canvas* c : Live(canvases))
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     for (Canvas* c : roots) {
-        for (CanvasScaler* scaler : c->GetComponents<CanvasScaler>())
-            Guarded(scaler, [&] { scaler->Handle(); });
+        for (CanvasScaler* scaler : c->GetComponents<CanvasScaler>()) Guarded(scaler, [&] { scaler->Handle(); });
         c->UpdateRootTransform();
     }
     for (Behaviour* b : Live(elements)) {
@@ -90,8 +88,7 @@ void UIState::LayoutPass() {
 
 void UIState::PointerPhase() {
     LayoutPass();
-    if (EventSystem* es = EventSystem::current(); es && es->isActiveAndEnabled())
-        Guarded(es, [&] { es->Process(); });
+    if (EventSystem* es = EventSystem::current(); es && es->isActiveAndEnabled()) Guarded(es, [&] { es->Process(); });
 }
 
 void UIState::RenderPhase() {

@@ -46,17 +46,15 @@ public:
     std::vector<Ref<Selectable>> selectables;
     std::vector<Ref<Graphic>> fading;
     std::vector<Ref<Behaviour>> elements;  // ICanvasElement behaviours
-    int layoutControllers = 0;             // enabled layout groups and fitters
+    int layoutControllers = 0;  // enabled layout groups and fitters
     int nextCanvasOrder = 0;
 
-    template <class T>
-    static void Add(std::vector<Ref<T>>& list, T* item) {
+    template <class T> static void Add(std::vector<Ref<T>>& list, T* item) {
         for (const Ref<T>& r : list)
             if (r.SameObject(item)) return;
         list.emplace_back(item);
     }
-    template <class T>
-    static void Remove(std::vector<Ref<T>>& list, const T* item) {
+    template <class T> static void Remove(std::vector<Ref<T>>& list, const T* item) {
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->SameObject(item)) {
                 list.erase(it);
@@ -64,8 +62,7 @@ public:
             }
     }
     // The live entries, copied, so callbacks may change the list while the caller walks it.
-    template <class T>
-    static std::vector<T*> Live(std::vector<Ref<T>>& list) {
+    template <class T> static std::vector<T*> Live(std::vector<Ref<T>>& list) {
         std::vector<T*> out;
         out.reserve(list.size());
         size_t keep = 0;

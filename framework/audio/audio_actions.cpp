@@ -26,7 +26,8 @@ engine::AudioMixerGroup* ActionPlayClip::Group(bool music) const {
     }
     DatabaseGeneral* settings = DatabaseGeneral::Load();
     if (!settings) return nullptr;
-    return dynamic_cast<engine::AudioMixerGroup*>(music ? settings->musicAudioMixer.Get() : settings->soundAudioMixer.Get());
+    return dynamic_cast<engine::AudioMixerGroup*>(music ? settings->musicAudioMixer.Get()
+                                                        : settings->soundAudioMixer.Get());
 }
 
 bool ActionPlayMusic::InstantExecute(engine::GameObject*, const ActionArray&, int) {
@@ -44,8 +45,7 @@ bool ActionPlaySound::InstantExecute(engine::GameObject*, const ActionArray&, in
 bool ActionPlaySound3D::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
     if (AudioManager* manager = AudioManager::Instance())
         manager->PlaySound3D(audioClip.Get(), fadeIn, position.GetPosition(invoker, OffsetSpace::World), spatialBlend,
-                             pitch.GetValue(invoker), volume,
-                             Group(false));
+                             pitch.GetValue(invoker), volume, Group(false));
     return true;
 }
 

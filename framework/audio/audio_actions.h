@@ -7,8 +7,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer_asset.h"
 #include "engine/audio/audio_mixer_group.h"
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_position.h"
+#include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
 
 namespace Orvane::Core {

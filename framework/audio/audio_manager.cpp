@@ -37,7 +37,8 @@ void AudioManager::Prepare() {
     }
 }
 
-void AudioManager::MakeRing(std::vector<AudioBuffer>& ring, int count, const char* channel, int indexVolume, bool loop) {
+void AudioManager::MakeRing(std::vector<AudioBuffer>& ring, int count, const char* channel, int indexVolume,
+                            bool loop) {
     ring.clear();
     ring.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -103,8 +104,12 @@ void AudioManager::StopRing(std::vector<AudioBuffer>& ring, engine::AudioClip* c
 
 void AudioManager::StopMusic(engine::AudioClip* clip, float fadeOut) { StopRing(musicSources, clip, false, fadeOut); }
 void AudioManager::StopAllMusic(float fadeOut) { StopRing(musicSources, nullptr, true, fadeOut); }
-void AudioManager::StopSound2D(engine::AudioClip* clip, float fadeOut) { StopRing(sound2DSources, clip, false, fadeOut); }
-void AudioManager::StopSound3D(engine::AudioClip* clip, float fadeOut) { StopRing(sound3DSources, clip, false, fadeOut); }
+void AudioManager::StopSound2D(engine::AudioClip* clip, float fadeOut) {
+    StopRing(sound2DSources, clip, false, fadeOut);
+}
+void AudioManager::StopSound3D(engine::AudioClip* clip, float fadeOut) {
+    StopRing(sound3DSources, clip, false, fadeOut);
+}
 
 void AudioManager::StopSound(engine::AudioClip* clip, float fadeOut) {
     StopSound2D(clip, fadeOut);

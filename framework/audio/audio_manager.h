@@ -70,11 +70,14 @@ public:
 
     // Each takes the ring's next slot (the first clip of a ring goes to slot 1), cutting off
     // what played there. `mixer` is the output group (none for the master output).
-    void PlayMusic(engine::AudioClip* clip, float fadeIn = 0, float volume = 1, engine::AudioMixerGroup* mixer = nullptr);
-    void PlaySound2D(engine::AudioClip* clip, float fadeIn = 0, float volume = 1, engine::AudioMixerGroup* mixer = nullptr);
+    void PlayMusic(engine::AudioClip* clip, float fadeIn = 0, float volume = 1,
+                   engine::AudioMixerGroup* mixer = nullptr);
+    void PlaySound2D(engine::AudioClip* clip, float fadeIn = 0, float volume = 1,
+                     engine::AudioMixerGroup* mixer = nullptr);
     void PlaySound3D(engine::AudioClip* clip, float fadeIn, engine::Vector3 position, float spatialBlend, float pitch,
                      float volume = 1, engine::AudioMixerGroup* mixer = nullptr);
-    void PlayVoice(engine::AudioClip* clip, float fadeIn = 0, float volume = 1, engine::AudioMixerGroup* mixer = nullptr);
+    void PlayVoice(engine::AudioClip* clip, float fadeIn = 0, float volume = 1,
+                   engine::AudioMixerGroup* mixer = nullptr);
 
     // Every player of the ring whose clip is `clip` (or every player, for the "all" forms).
     void StopMusic(engine::AudioClip* clip, float fadeOut = 0);

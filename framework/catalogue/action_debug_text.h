@@ -15,8 +15,7 @@ public:
 
     engine::Ref<engine::Text> text;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("text", text);
     }

@@ -31,7 +31,9 @@ bool ConditionActiveObject::Check(engine::GameObject* invoker) {
     return go && go->activeInHierarchy();
 }
 
-bool ConditionExistsObject::Check(engine::GameObject* invoker) { return engine::IsAlive(target.GetGameObject(invoker)); }
+bool ConditionExistsObject::Check(engine::GameObject* invoker) {
+    return engine::IsAlive(target.GetGameObject(invoker));
+}
 
 bool ConditionTag::Check(engine::GameObject* invoker) {
     engine::GameObject* go = targetGameObject.GetGameObject(invoker);
@@ -72,7 +74,8 @@ bool ConditionInputKey::Check() {
 
 bool ConditionInputMouse::Check() {
     const int b = static_cast<int>(button);
-    return InState(state, engine::Input::GetMouseButton(b), engine::Input::GetMouseButtonDown(b), engine::Input::GetMouseButtonUp(b));
+    return InState(state, engine::Input::GetMouseButton(b), engine::Input::GetMouseButtonDown(b),
+                   engine::Input::GetMouseButtonUp(b));
 }
 
 }  // namespace Orvane::Core

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/input/key_code.h"
-#include "framework/core/icondition.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/icondition.h"
 
 namespace Orvane::Core {
 
@@ -18,8 +18,7 @@ public:
 
     bool satisfied = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("satisfied", satisfied);
     }
@@ -37,8 +36,7 @@ public:
     std::vector<Value> pattern{Value::True, Value::False};
     int patternIndex = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("pattern", pattern);
         v("patternIndex", patternIndex);
@@ -56,8 +54,7 @@ public:
 
     TargetGameObject target{TargetGameObject::Target::GameObject};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
     }
@@ -73,8 +70,7 @@ public:
 
     TargetGameObject target{TargetGameObject::Target::GameObject};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
     }
@@ -90,8 +86,7 @@ public:
     TargetGameObject targetGameObject{TargetGameObject::Target::GameObject};
     std::string conditionTag;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("targetGameObject", targetGameObject);
         v("conditionTag", conditionTag);
@@ -110,8 +105,7 @@ public:
     TargetGameObject target{TargetGameObject::Target::GameObject};
     Condition condition = Condition::IsKinematic;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("condition", condition);
@@ -129,8 +123,7 @@ public:
 
     std::string sceneName;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("sceneName", sceneName);
     }
@@ -150,8 +143,7 @@ public:
     engine::KeyCode key = engine::KeyCode::Space;
     State state = State::JustReleased;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("key", key);
         v("state", state);
@@ -170,8 +162,7 @@ public:
     Button button = Button::LeftButton;
     State state = State::BeingPressed;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("button", button);
         v("state", state);

@@ -2,8 +2,8 @@
 // mean something in an authoring tool (in the game they do nothing).
 #pragma once
 
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/iaction.h"
 
 namespace Orvane::Core {
 
@@ -14,8 +14,7 @@ public:
 
     TargetGameObject _object{TargetGameObject::Target::Invoker};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("_object", _object);
     }
@@ -30,8 +29,7 @@ public:
 
     bool isEnabled = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("isEnabled", isEnabled);
     }

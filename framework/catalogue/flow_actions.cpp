@@ -71,9 +71,10 @@ engine::Routine ActionActions::Execute(engine::GameObject* target, const ActionA
         forceStop = false;
         // Straight to the list: no running test, no blocking rule, no events of the Actions.
         IActionsList* list = a->EnsureList();
-        bool started = list && list->Execute(
-                                   target, [self = engine::ObjectPtr<ActionActions>(this)] { self->OnCompleteActions(); },
-                                   Parameters());
+        bool started =
+            list &&
+            list->Execute(
+                target, [self = engine::ObjectPtr<ActionActions>(this)] { self->OnCompleteActions(); }, Parameters());
         // A refused start (nested too deeply) never finishes: waiting for it would hang this list.
         if (waitToFinish && started) {
             co_yield engine::WaitUntil{[this, found] {

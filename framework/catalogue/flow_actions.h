@@ -20,8 +20,7 @@ public:
     float waitTime = 0;
     bool forceStop = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("waitTime", waitTime);
     }
@@ -46,8 +45,7 @@ public:
 
     std::string comment;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("comment", comment);
     }
@@ -70,8 +68,7 @@ public:
     Orvane::Variables::VariableProperty variable = Orvane::Variables::DefaultActionsVariable();
     bool stopImmidiately = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("source", source);
         v("actions", actions);
@@ -98,8 +95,7 @@ public:
     bool actionsComplete = false;
     bool forceStop = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("source", source);
         v("actions", actions);
@@ -130,8 +126,7 @@ public:
     Orvane::Variables::VariableProperty variable;
     bool waitToFinish = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("source", source);
         v("conditions", conditions);

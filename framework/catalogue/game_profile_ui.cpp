@@ -15,9 +15,7 @@
 
 namespace Orvane::Core {
 
-ENGINE_DEFINE_TYPE(GameProfileUI, "Orvane.Core.GameProfileUI") {
-    type.Method("UpdateUI", &GameProfileUI::UpdateUI);
-}
+ENGINE_DEFINE_TYPE(GameProfileUI, "Orvane.Core.GameProfileUI") { type.Method("UpdateUI", &GameProfileUI::UpdateUI); }
 
 namespace {
 constexpr const char* LISTENER_KEY = "GameProfileUI";
@@ -54,7 +52,8 @@ void GameProfileUI::UpdateUI(int updateProfile) {
         if (!info) return;
         engine::DateTime when;
         if (!SavesData::ParseDate(info->date, when)) {
-            engine::Debug::LogWarning(engine::Format("The save date of profile {0} cannot be read: '{1}'", shown, info->date), this);
+            engine::Debug::LogWarning(
+                engine::Format("The save date of profile {0} cannot be read: '{1}'", shown, info->date), this);
             return;
         }
         date->text = when.ToString(formatDate);

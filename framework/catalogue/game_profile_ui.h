@@ -19,8 +19,7 @@ public:
     engine::Ref<engine::Text> textDate;
     std::string formatDate = "dd/MM/yyyy HH:mm";
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("profile", profile);
         v("textProfile", textProfile);

@@ -94,7 +94,8 @@ bool ActionGatherComponentsByDistance::InstantExecute(engine::GameObject* invoke
                 found.push_back({go, engine::Vector3::Distance(centre, go->transform()->position())});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.distance < b.distance; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.distance < b.distance; });
     Variables::ListVariables* list = listVariables.GetListVariables(invoker);
     if (!list) return true;
     Variables::VariablesManager::ListClear(list);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
 #include "framework/variables/variable_helpers.h"
 #include "framework/variables/variable_property.h"
@@ -22,8 +22,7 @@ public:
     TargetGameObject origin{TargetGameObject::Target::Player};
     float radius = 10;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("storeInVariable", storeInVariable);
         v("origin", origin);
@@ -44,8 +43,7 @@ class ActionNearestComponent : public IActionNearest {
 public:
     std::string componentName = "Light";
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("componentName", componentName);
     }
@@ -58,8 +56,7 @@ class ActionNearestInLayer : public IActionNearest {
 public:
     int layerMask = -1;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("layerMask", layerMask);
     }
@@ -72,8 +69,7 @@ class ActionNearestTag : public IActionNearest {
 public:
     std::string tagName;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("tagName", tagName);
     }
@@ -87,8 +83,7 @@ class ActionNearestVariable : public IActionNearest {
 public:
     std::string variableName = "my-variable";
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variableName", variableName);
     }
@@ -106,8 +101,7 @@ public:
     Variables::NumberProperty radius{10.0f};
     Variables::HelperListVariable listVariables;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("component", component);
         v("origin", origin);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/event.h"
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
 #include "framework/catalogue/target_position.h"
+#include "framework/core/iaction.h"
 #include "framework/core/trigger.h"
 #include "framework/variables/properties.h"
 #include "framework/variables/variable_property.h"
@@ -24,8 +24,7 @@ public:
     TargetPosition initLocation;
     Variables::VariableProperty storeInstance;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("prefab", prefab);
         v("initLocation", initLocation);
@@ -43,8 +42,7 @@ public:
     TargetGameObject prefab{TargetGameObject::Target::GameObject};
     TargetPosition initLocation;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("prefab", prefab);
         v("initLocation", initLocation);
@@ -60,8 +58,7 @@ public:
 
     TargetGameObject target{TargetGameObject::Target::GameObject};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
     }
@@ -77,8 +74,7 @@ public:
     TargetGameObject target{TargetGameObject::Target::GameObject};
     bool active = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("active", active);
@@ -96,8 +92,7 @@ public:
     std::string componentName = "Light";
     bool unique = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("componentName", componentName);
@@ -119,8 +114,7 @@ public:
     std::string componentName;
     Variables::BoolProperty enable{true};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("componentName", componentName);
@@ -138,8 +132,7 @@ public:
     TargetGameObject target{TargetGameObject::Target::GameObject};
     std::string newTag;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("newTag", newTag);
@@ -156,8 +149,7 @@ public:
     TargetGameObject target{TargetGameObject::Target::GameObject};
     std::string method = "MyMethod";
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("method", method);
@@ -173,8 +165,7 @@ public:
 
     engine::Event<> events;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("events", events);
     }
@@ -189,8 +180,7 @@ public:
 
     engine::Ref<Trigger> trigger;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("trigger", trigger);
     }
@@ -207,8 +197,7 @@ public:
     Variables::VariableProperty storePoint;
     Variables::VariableProperty storeGameObject;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("storePoint", storePoint);
         v("storeGameObject", storeGameObject);

@@ -33,12 +33,13 @@ bool ActionRigidbody::InstantExecute(engine::GameObject* invoker, const ActionAr
 }
 
 bool ActionExplosion::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
-    const engine::Vector3 centre = useActionPosition && gameObject() ? gameObject()->transform()->position()
-                                                                      : position.GetPosition(invoker, OffsetSpace::World);
+    const engine::Vector3 centre = useActionPosition && gameObject()
+                                       ? gameObject()->transform()->position()
+                                       : position.GetPosition(invoker, OffsetSpace::World);
     // A body with several colliders in range is pushed once.
     std::unordered_set<engine::Rigidbody*> pushed;
-    for (engine::Collider* collider :
-         engine::Physics::OverlapSphere(centre, radius, engine::Physics::AllLayers, engine::QueryTriggerInteraction::Ignore)) {
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(centre, radius, engine::Physics::AllLayers,
+                                                                     engine::QueryTriggerInteraction::Ignore)) {
         engine::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
         if (!body || !pushed.insert(body).second) continue;
         body->AddExplosionForce(force, centre, radius, 0, engine::ForceMode::Impulse);

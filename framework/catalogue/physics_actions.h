@@ -4,9 +4,9 @@
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_types.h"
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
 #include "framework/catalogue/target_position.h"
+#include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
 
 namespace Orvane::Core {
@@ -21,8 +21,7 @@ public:
     engine::ForceMode forceMode = engine::ForceMode::Impulse;
     engine::Space spaceMode = engine::Space::Self;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("force", force);
@@ -46,8 +45,7 @@ public:
     bool useGravity = true;
     bool isKinematic = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("changeMass", changeMass);
@@ -71,8 +69,7 @@ public:
     float radius = 5;
     float force = 10;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("useActionPosition", useActionPosition);
         v("position", position);
@@ -90,8 +87,7 @@ public:
 
     Variables::Vector3Property gravity{engine::Vector3(0, -9.81f, 0)};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("gravity", gravity);
     }

@@ -23,8 +23,7 @@ public:
     int initCount = INIT_COUNT;
     float duration = DURATION;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("initCount", initCount);
         v("duration", duration);

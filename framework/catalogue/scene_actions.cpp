@@ -17,15 +17,17 @@ ENGINE_DEFINE_TYPE(ActionOpenURL, "Orvane.Core.ActionOpenURL") {}
 ENGINE_DEFINE_TYPE(ActionQuit, "Orvane.Core.ActionQuit") {}
 
 bool ActionTimescale::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
-    if (TimeManager* manager = TimeManager::Instance()) manager->SetTimeScale(timeScale.GetValue(invoker), TimeManager::LAYER_DEFAULT);
+    if (TimeManager* manager = TimeManager::Instance())
+        manager->SetTimeScale(timeScale.GetValue(invoker), TimeManager::LAYER_DEFAULT);
     return true;
 }
 
 engine::Routine ActionLoadScene::Execute(engine::GameObject* invoker, const ActionArray&, int) {
     const std::string name = sceneName.GetValue(invoker);
     if (mode != engine::LoadSceneMode::Single && mode != engine::LoadSceneMode::Additive) {
-        engine::Debug::LogWarning("ActionLoadScene: unknown load mode " + std::to_string(static_cast<int>(mode)) +
-                                  "; nothing is loaded", this);
+        engine::Debug::LogWarning(
+            "ActionLoadScene: unknown load mode " + std::to_string(static_cast<int>(mode)) + "; nothing is loaded",
+            this);
     } else if (PlatformServices::CheckSceneInBuild(name, "ActionLoadScene")) {
         if (async) {
             if (auto operation = engine::SceneManager::LoadSceneAsync(name, mode)) co_yield operation;

@@ -32,8 +32,7 @@ public:
 
     Variables::NumberProperty timeScale{1.0f};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("timeScale", timeScale);
     }
@@ -51,8 +50,7 @@ public:
     engine::LoadSceneMode mode = engine::LoadSceneMode::Single;
     bool async = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("sceneName", sceneName);
         v("mode", mode);
@@ -71,8 +69,7 @@ public:
     engine::Vector3 playerPosition;
     engine::Quaternion playerRotation = engine::Quaternion::identity;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("sceneName", sceneName);
         v("playerPosition", playerPosition);
@@ -89,8 +86,7 @@ public:
 
     Variables::StringProperty sceneName;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("sceneName", sceneName);
     }
@@ -105,8 +101,7 @@ public:
 
     Variables::StringProperty link{std::string("https://example.com")};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("link", link);
     }

@@ -81,7 +81,9 @@ engine::Component* TargetCharacter::GetCharacter(engine::GameObject* invoker) {
 
 void TargetCharacter::StartListeningVariableChanges(engine::GameObject* invoker) {
     switch (target) {
-        case Target::LocalVariable: listener_.ListenLocal(local.GetGameObject(invoker), local.name, &eventChangeVariable); break;
+        case Target::LocalVariable:
+            listener_.ListenLocal(local.GetGameObject(invoker), local.name, &eventChangeVariable);
+            break;
         case Target::ListVariable: listener_.ListenList(list.GetGameObject(invoker), &eventChangeVariable); break;
         case Target::GlobalVariable: listener_.ListenGlobal(global.name, &eventChangeVariable); break;
         default: break;

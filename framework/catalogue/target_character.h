@@ -15,7 +15,14 @@ namespace Orvane::Core {
 
 class TargetCharacter {
 public:
-    enum class Target { Player = 0, Invoker = 1, Character = 2, LocalVariable = 3, GlobalVariable = 4, ListVariable = 5 };
+    enum class Target {
+        Player = 0,
+        Invoker = 1,
+        Character = 2,
+        LocalVariable = 3,
+        GlobalVariable = 4,
+        ListVariable = 5
+    };
 
     // The full name of the character component type.
     static inline std::string CHARACTER_TYPE_NAME = "Orvane.Characters.Character";
@@ -33,8 +40,7 @@ public:
 
     engine::Event<> eventChangeVariable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("target", target);
         v("character", character);
         v("local", local);

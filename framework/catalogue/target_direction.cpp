@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/core/format.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/hooks.h"
 #include "framework/variables/value_text.h"
 
 namespace Orvane::Core {
@@ -30,7 +30,8 @@ engine::Vector3 TargetDirection::GetDirection(engine::GameObject* invoker, Offse
             break;
         }
         case Target::Transform:
-            if (engine::Transform* t = targetTransform.Get()) point = detail::WithOffset(t, t->position(), offset, offsetSpace);
+            if (engine::Transform* t = targetTransform.Get())
+                point = detail::WithOffset(t, t->position(), offset, offsetSpace);
             break;
         case Target::Point: point = targetPoint; break;
         case Target::LocalVariable: point = detail::PointInValue(local.Get(invoker)); break;

@@ -14,7 +14,16 @@ namespace Orvane::Core {
 
 class TargetDirection {
 public:
-    enum class Target { Player = 0, Camera = 1, CurrentDirection = 2, Transform = 3, Point = 4, LocalVariable = 5, GlobalVariable = 6, ListVariable = 7 };
+    enum class Target {
+        Player = 0,
+        Camera = 1,
+        CurrentDirection = 2,
+        Transform = 3,
+        Point = 4,
+        LocalVariable = 5,
+        GlobalVariable = 6,
+        ListVariable = 7
+    };
 
     Target target = Target::CurrentDirection;
     engine::Vector3 offset;
@@ -24,8 +33,7 @@ public:
     Orvane::Variables::HelperGlobalVariable global;
     Orvane::Variables::HelperGetListVariable list;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("target", target);
         v("offset", offset);
         v("targetTransform", targetTransform);

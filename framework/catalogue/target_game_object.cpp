@@ -13,7 +13,9 @@ namespace Orvane::Core {
 using Orvane::Variables::VariablesManager;
 
 namespace detail {
-engine::GameObject* ObjectInValue(const engine::Value& value) { return dynamic_cast<engine::GameObject*>(value.GetObject()); }
+engine::GameObject* ObjectInValue(const engine::Value& value) {
+    return dynamic_cast<engine::GameObject*>(value.GetObject());
+}
 }  // namespace detail
 
 // ---- VariableChangeListener -----------------------------------------------------------------
@@ -83,10 +85,12 @@ void VariableChangeListener::Remove(const Subscription& s) {
     switch (s.kind) {
         case Kind::Global: VariablesManager::events.RemoveChangeGlobal(s.connection, s.name); break;
         case Kind::Local:
-            if (engine::GameObject* object = s.object.Get()) VariablesManager::events.RemoveChangeLocal(object, object, s.name, s.key);
+            if (engine::GameObject* object = s.object.Get())
+                VariablesManager::events.RemoveChangeLocal(object, object, s.name, s.key);
             break;
         case Kind::List:
-            if (engine::GameObject* object = s.object.Get()) VariablesManager::events.StopListenListAny(object, object, s.key);
+            if (engine::GameObject* object = s.object.Get())
+                VariablesManager::events.StopListenListAny(object, object, s.key);
             break;
     }
 }
@@ -155,7 +159,9 @@ engine::Component* TargetGameObject::GetComponent(engine::GameObject* invoker, c
 
 void TargetGameObject::StartListeningVariableChanges(engine::GameObject* invoker) {
     switch (target) {
-        case Target::LocalVariable: listener_.ListenLocal(local.GetGameObject(invoker), local.name, &eventChangeVariable); break;
+        case Target::LocalVariable:
+            listener_.ListenLocal(local.GetGameObject(invoker), local.name, &eventChangeVariable);
+            break;
         case Target::ListVariable: listener_.ListenList(list.GetGameObject(invoker), &eventChangeVariable); break;
         case Target::GlobalVariable: listener_.ListenGlobal(global.name, &eventChangeVariable); break;
         default: break;

@@ -55,7 +55,15 @@ private:
 
 class TargetGameObject {
 public:
-    enum class Target { Player = 0, Camera = 1, Invoker = 2, GameObject = 3, LocalVariable = 4, ListVariable = 5, GlobalVariable = 6 };
+    enum class Target {
+        Player = 0,
+        Camera = 1,
+        Invoker = 2,
+        GameObject = 3,
+        LocalVariable = 4,
+        ListVariable = 5,
+        GlobalVariable = 6
+    };
 
     static constexpr const char* NAME_LOCAL = "local[{0}]";
     static constexpr const char* NAME_GLOBAL = "global[{0}]";
@@ -67,8 +75,7 @@ public:
     Orvane::Variables::HelperGetListVariable list;
     engine::Event<> eventChangeVariable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("target", target);
         v("gameObject", gameObject);
         v("global", global);
@@ -84,25 +91,21 @@ public:
     engine::GameObject* GetGameObject(engine::GameObject* invoker) const;
     engine::Transform* GetTransform(engine::GameObject* invoker) const;
 
-    template <class C>
-    C* GetComponent(engine::GameObject* invoker) const {
+    template <class C> C* GetComponent(engine::GameObject* invoker) const {
         engine::GameObject* go = GetGameObject(invoker);
         return go ? go->GetComponent<C>() : nullptr;
     }
     // The component type by full or bare registered name; none for an unknown name.
     engine::Component* GetComponent(engine::GameObject* invoker, const std::string& typeName) const;
-    template <class C>
-    C* GetComponentInChildren(engine::GameObject* invoker) const {
+    template <class C> C* GetComponentInChildren(engine::GameObject* invoker) const {
         engine::GameObject* go = GetGameObject(invoker);
         return go ? go->GetComponentInChildren<C>() : nullptr;
     }
-    template <class C>
-    std::vector<C*> GetComponentsInChildren(engine::GameObject* invoker) const {
+    template <class C> std::vector<C*> GetComponentsInChildren(engine::GameObject* invoker) const {
         engine::GameObject* go = GetGameObject(invoker);
         return go ? go->GetComponentsInChildren<C>() : std::vector<C*>();
     }
-    template <class C>
-    static C* GetComponent(const engine::Transform* on) {
+    template <class C> static C* GetComponent(const engine::Transform* on) {
         return on && on->gameObject() ? on->gameObject()->GetComponent<C>() : nullptr;
     }
 

@@ -2,8 +2,8 @@
 #include "framework/catalogue/target_position.h"
 
 #include "engine/core/format.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/hooks.h"
 #include "framework/variables/value_text.h"
 
 namespace Orvane::Core {
@@ -23,7 +23,8 @@ engine::Vector3 PointInValue(const engine::Value& value) {
     return engine::Vector3::zero;
 }
 
-engine::Vector3 WithOffset(const engine::Transform* reference, engine::Vector3 point, engine::Vector3 offset, OffsetSpace space) {
+engine::Vector3 WithOffset(const engine::Transform* reference, engine::Vector3 point, engine::Vector3 offset,
+                           OffsetSpace space) {
     return point + (space == OffsetSpace::Self ? reference->TransformDirection(offset) : offset);
 }
 
@@ -85,7 +86,8 @@ engine::Quaternion TargetPosition::GetRotation(engine::GameObject* invoker) cons
         case Target::LocalVariable:
         case Target::GlobalVariable:
         case Target::ListVariable:
-            if (engine::GameObject* go = detail::ObjectInValue(VariableValue(invoker))) return go->transform()->rotation();
+            if (engine::GameObject* go = detail::ObjectInValue(VariableValue(invoker)))
+                return go->transform()->rotation();
             break;
         default: break;
     }

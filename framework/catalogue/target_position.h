@@ -19,12 +19,22 @@ namespace detail {
 // The point a variable value stands for: a 3-vector, a 2-vector as (x, y, 0), an object's
 // position; the origin for anything else.
 engine::Vector3 PointInValue(const engine::Value& value);
-engine::Vector3 WithOffset(const engine::Transform* reference, engine::Vector3 point, engine::Vector3 offset, OffsetSpace space);
+engine::Vector3 WithOffset(const engine::Transform* reference, engine::Vector3 point, engine::Vector3 offset,
+                           OffsetSpace space);
 }  // namespace detail
 
 class TargetPosition {
 public:
-    enum class Target { Player = 0, Camera = 1, Invoker = 2, Transform = 3, Position = 4, LocalVariable = 5, GlobalVariable = 6, ListVariable = 7 };
+    enum class Target {
+        Player = 0,
+        Camera = 1,
+        Invoker = 2,
+        Transform = 3,
+        Position = 4,
+        LocalVariable = 5,
+        GlobalVariable = 6,
+        ListVariable = 7
+    };
 
     Target target = Target::Player;
     engine::Vector3 offset;
@@ -34,8 +44,7 @@ public:
     Orvane::Variables::HelperGlobalVariable global;
     Orvane::Variables::HelperGetListVariable list;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("target", target);
         v("offset", offset);
         v("targetTransform", targetTransform);

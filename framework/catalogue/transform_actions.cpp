@@ -52,12 +52,14 @@ bool ActionTransform::InstantExecute(engine::GameObject* invoker, const ActionAr
 
 // ---- eased routines -----------------------------------------------------------------------
 
-engine::Routine ActionTransformTimed::Animate(engine::Ref<engine::Transform> transform, Motion motion, float vDuration) {
+engine::Routine ActionTransformTimed::Animate(engine::Ref<engine::Transform> transform, Motion motion,
+                                              float vDuration) {
     // An ease type from data outside the known ones would hold the object still and then jump.
     Easing::EaseType curve = easing;
     const int code = static_cast<int>(easing);
     if (code < 0 || code >= Easing::EASE_TYPE_COUNT) {
-        engine::Debug::LogWarning(GetType().Name() + ": unknown easing " + std::to_string(code) + ", moving linearly", this);
+        engine::Debug::LogWarning(GetType().Name() + ": unknown easing " + std::to_string(code) + ", moving linearly",
+                                  this);
         curve = Easing::EaseType::Linear;
     }
     const float initTime = engine::Time::time();

@@ -4,10 +4,10 @@
 
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
-#include "framework/core/easing.h"
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
 #include "framework/catalogue/target_position.h"
+#include "framework/core/easing.h"
+#include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
 
 namespace Orvane::Core {
@@ -31,8 +31,7 @@ public:
     bool changeScale = false;
     engine::Vector3 scale = engine::Vector3::one;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("changeParent", changeParent);
@@ -90,8 +89,7 @@ public:
     TargetPosition lookAt;
     engine::Space space = engine::Space::World;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("moveTo", moveTo);
@@ -114,8 +112,7 @@ public:
     engine::Space space = engine::Space::Self;
     engine::Vector3 rotation;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("space", space);
@@ -135,8 +132,7 @@ public:
 
     TargetPosition lookAt;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("lookAt", lookAt);
@@ -157,8 +153,7 @@ public:
     TargetPosition lookAtPosition;
     engine::Vector3 freezeRotation{1, 0, 1};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("lookAtPosition", lookAtPosition);

@@ -26,8 +26,7 @@ public:
     Variables::BoolProperty interactible{true};
     Variables::BoolProperty blockRaycasts{true};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("canvasGroup", canvasGroup);
         v("duration", duration);
@@ -51,8 +50,7 @@ public:
     float duration = 0;
     Variables::ColorProperty color;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("graphic", graphic);
         v("duration", duration);
@@ -72,8 +70,7 @@ public:
     std::string content = "{0}";
     Variables::VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("text", text);
         v("content", content);
@@ -92,8 +89,7 @@ public:
     engine::Ref<engine::Text> text;
     Variables::NumberProperty size{16.0f};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("text", text);
         v("size", size);
@@ -110,8 +106,7 @@ public:
     engine::Ref<engine::Image> image;
     Variables::SpriteProperty sprite;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("image", image);
         v("sprite", sprite);

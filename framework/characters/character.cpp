@@ -73,7 +73,8 @@ void Character::OnControllerColliderHit(const engine::ControllerColliderHit& hit
     if (angle < 90) characterLocomotion.terrainNormal = hit.normal;
     engine::Rigidbody* body = hit.rigidbody();
     if (angle >= 5 && angle <= 90 && body && !body->isKinematic && hit.controller) {
-        const Vector3 force = hit.controller->velocity() * characterLocomotion.pushForce / engine::Time::fixedDeltaTime();
+        const Vector3 force =
+            hit.controller->velocity() * characterLocomotion.pushForce / engine::Time::fixedDeltaTime();
         body->AddForceAtPosition(force, hit.point);
     }
 }
@@ -190,7 +191,8 @@ void PlayerCharacter::ComputeMovement(Vector3 target) {
         return;
     }
     const float rate = target.magnitude() < 1e-5f ? deceleration : acceleration;
-    direction = Vector3::SmoothDamp(direction, target, directionVelocity, 1.f / rate, INFINITY, engine::Time::deltaTime());
+    direction =
+        Vector3::SmoothDamp(direction, target, directionVelocity, 1.f / rate, INFINITY, engine::Time::deltaTime());
     if (direction.magnitude() < 0.05f && target.magnitude() < 0.05f) direction = Vector3::zero;
 }
 

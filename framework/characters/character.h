@@ -39,8 +39,7 @@ public:
         engine::Vector3 position;
         engine::Quaternion rotation;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("position", position);
             v("rotation", rotation);
         }
@@ -66,8 +65,7 @@ public:
     bool save = true;
     SaveData initSaveData;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("characterLocomotion", characterLocomotion);
         v("save", save);
@@ -112,7 +110,14 @@ private:
 class PlayerCharacter : public Character {
     ENGINE_OBJECT(PlayerCharacter, Character)
 public:
-    enum class INPUT_TYPE { PointAndClick = 0, Directional = 1, FollowPointer = 2, SideScrollX = 3, SideScrollZ = 4, TankControl = 5 };
+    enum class INPUT_TYPE {
+        PointAndClick = 0,
+        Directional = 1,
+        FollowPointer = 2,
+        SideScrollX = 3,
+        SideScrollZ = 4,
+        TankControl = 5
+    };
     enum class MOUSE_BUTTON { LeftClick = 0, RightClick = 1, MiddleClick = 2 };
 
     static constexpr const char* AXIS_H = "Horizontal";
@@ -133,8 +138,7 @@ public:
     float acceleration = 4;
     float deceleration = 2;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("inputType", inputType);
         v("invertAxis", invertAxis);

@@ -66,11 +66,13 @@ void ILocomotionSystem::UpdateSliding() {
 float ILocomotionSystem::CalculateSpeed(Vector3 direction) const {
     const CharacterLocomotion& loc = *characterLocomotion;
     float speed = loc.canRun ? loc.runSpeed : loc.runSpeed * 0.5f;
-    const bool byMovement = loc.overrideFaceDirection == CharacterLocomotion::OVERRIDE_FACE_DIRECTION::None
-                                ? loc.faceDirection == CharacterLocomotion::FACE_DIRECTION::MovementDirection
-                                : loc.overrideFaceDirection == CharacterLocomotion::OVERRIDE_FACE_DIRECTION::MovementDirection;
+    const bool byMovement =
+        loc.overrideFaceDirection == CharacterLocomotion::OVERRIDE_FACE_DIRECTION::None
+            ? loc.faceDirection == CharacterLocomotion::FACE_DIRECTION::MovementDirection
+            : loc.overrideFaceDirection == CharacterLocomotion::OVERRIDE_FACE_DIRECTION::MovementDirection;
     if (byMovement && !IsZero(direction)) {
-        const float angle = Quaternion::Angle(loc.characterController->transform()->rotation(), Quaternion::LookRotation(direction));
+        const float angle =
+            Quaternion::Angle(loc.characterController->transform()->rotation(), Quaternion::LookRotation(direction));
         speed *= engine::Mathf::Clamp(1 - angle / 180, 0.5f, 1.f);
     }
     return speed;
@@ -85,8 +87,9 @@ Quaternion ILocomotionSystem::UpdateRotation(Vector3 targetDirection) {
     // Only the movement rule is built so far; the others keep the current rotation.
     using FD = CharacterLocomotion::FACE_DIRECTION;
     using OFD = CharacterLocomotion::OVERRIDE_FACE_DIRECTION;
-    const bool byMovement = loc.overrideFaceDirection == OFD::None ? loc.faceDirection == FD::MovementDirection
-                                                                   : loc.overrideFaceDirection == OFD::MovementDirection;
+    const bool byMovement = loc.overrideFaceDirection == OFD::None
+                                ? loc.faceDirection == FD::MovementDirection
+                                : loc.overrideFaceDirection == OFD::MovementDirection;
     const Vector3 flat = Flat(targetDirection);
     if (!byMovement || IsZero(flat)) return current;
     const Quaternion wanted = Quaternion::LookRotation(flat);
@@ -143,7 +146,8 @@ LocomotionSystemTarget::TargetRotation::TargetRotation(bool has, Vector3 directi
     if (has && !IsZero(direction)) rotation = Quaternion::LookRotation(direction);
 }
 
-void LocomotionSystemTarget::SetTarget(Vector3 position, TargetRotation rotation, float threshold, std::function<void()> callback) {
+void LocomotionSystemTarget::SetTarget(Vector3 position, TargetRotation rotation, float threshold,
+                                       std::function<void()> callback) {
     move = true;
     usingNavmesh = false;
     stopThreshold = std::max(threshold, STOP_THRESHOLD);
@@ -268,8 +272,8 @@ void CharacterLocomotion::SetRotation(Vector3 direction) {
     ChangeLocomotionSystem<LocomotionSystemRotation>()->desiredDirection = direction;
 }
 
-void CharacterLocomotion::SetTarget(Vector3 position, LocomotionSystemTarget::TargetRotation rotation, float stopThreshold,
-                                    std::function<void()> callback) {
+void CharacterLocomotion::SetTarget(Vector3 position, LocomotionSystemTarget::TargetRotation rotation,
+                                    float stopThreshold, std::function<void()> callback) {
     ChangeLocomotionSystem<LocomotionSystemTarget>()->SetTarget(position, rotation, stopThreshold, std::move(callback));
 }
 
@@ -308,7 +312,9 @@ void CharacterLocomotion::ChangeHeight(float height) {
 }
 
 Vector3 CharacterLocomotion::GetAimDirection() const { return system_ ? system_->aimDirection : Vector3::zero; }
-Vector3 CharacterLocomotion::GetMovementDirection() const { return system_ ? system_->movementDirection : Vector3::zero; }
+Vector3 CharacterLocomotion::GetMovementDirection() const {
+    return system_ ? system_->movementDirection : Vector3::zero;
+}
 
 void CharacterLocomotion::UpdateCharacterState(LOCOMOTION_SYSTEM) {
     if (!character || !characterController) return;

@@ -108,9 +108,20 @@ class CharacterLocomotion {
 public:
     enum class ANIM_CONSTRAINT { NONE = 0, KEEP_MOVEMENT = 1, KEEP_POSITION = 2 };
     enum class OVERRIDE_FACE_DIRECTION {
-        None = -1, MovementDirection = 0, CameraDirection = 1, Target = 2, GroundPlaneCursor = 3, GroundPlaneCursorDelta = 4
+        None = -1,
+        MovementDirection = 0,
+        CameraDirection = 1,
+        Target = 2,
+        GroundPlaneCursor = 3,
+        GroundPlaneCursorDelta = 4
     };
-    enum class FACE_DIRECTION { MovementDirection = 0, CameraDirection = 1, Target = 2, GroundPlaneCursor = 3, GroundPlaneCursorDelta = 4 };
+    enum class FACE_DIRECTION {
+        MovementDirection = 0,
+        CameraDirection = 1,
+        Target = 2,
+        GroundPlaneCursor = 3,
+        GroundPlaneCursorDelta = 4
+    };
     enum class STEP { Any = 0, Left = 1, Right = 2 };
     using LOCOMOTION_SYSTEM = ILocomotionSystem::LOCOMOTION_SYSTEM;
 
@@ -141,8 +152,7 @@ public:
     ANIM_CONSTRAINT animatorConstraint = ANIM_CONSTRAINT::NONE;
     engine::CharacterController* characterController = nullptr;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("isControllable", isControllable);
         v("runSpeed", runSpeed);
         v("angularSpeed", angularSpeed);
@@ -166,8 +176,8 @@ public:
 
     void SetDirectionalDirection(engine::Vector3 direction);
     void SetRotation(engine::Vector3 direction);
-    void SetTarget(engine::Vector3 position, LocomotionSystemTarget::TargetRotation rotation = {}, float stopThreshold = 0,
-                   std::function<void()> callback = {});
+    void SetTarget(engine::Vector3 position, LocomotionSystemTarget::TargetRotation rotation = {},
+                   float stopThreshold = 0, std::function<void()> callback = {});
     void Stop(LocomotionSystemTarget::TargetRotation rotation = {}, std::function<void()> callback = {});
     int Jump() { return Jump(jumpForce); }
     int Jump(float force);
@@ -184,8 +194,7 @@ public:
     ILocomotionSystem* currentLocomotionSystem() const noexcept { return system_.get(); }
 
     // Kept when the current system is exactly T; otherwise a new T replaces it.
-    template <class T>
-    T* ChangeLocomotionSystem() {
+    template <class T> T* ChangeLocomotionSystem() {
         if (auto* same = dynamic_cast<T*>(system_.get()); same && typeid(*system_) == typeid(T)) return same;
         if (system_) system_->OnDestroy();
         auto made = std::make_unique<T>();

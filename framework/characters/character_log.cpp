@@ -19,7 +19,8 @@ void CharacterLog::Start() {
         return;
     }
     character->onJump.AddListener(this, "log", [this](int chain) { Write(engine::Format("jump {0}", chain)); });
-    character->onLand.AddListener(this, "log", [this](float speed) { Write(engine::Format("landed at {0:0.00} m/s", speed)); });
+    character->onLand.AddListener(this, "log",
+                                  [this](float speed) { Write(engine::Format("landed at {0:0.00} m/s", speed)); });
     character->onDash.AddListener(this, "log", [this] { Write("dash"); });
     next_ = engine::Time::time() + interval;
 }
@@ -32,7 +33,8 @@ void CharacterLog::Update() {
 
 void CharacterLog::Write(const std::string& what) {
     const engine::Vector3 p = transform()->position();
-    engine::Debug::Log(engine::Format("{0}: {1} at ({2:0.00}, {3:0.00}, {4:0.00})", gameObject()->name, what, p.x, p.y, p.z), this);
+    engine::Debug::Log(
+        engine::Format("{0}: {1} at ({2:0.00}, {3:0.00}, {4:0.00})", gameObject()->name, what, p.x, p.y, p.z), this);
 }
 
 }  // namespace Orvane::Characters

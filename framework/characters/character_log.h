@@ -12,8 +12,7 @@ class CharacterLog : public engine::Behaviour {
 public:
     float interval = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("interval", interval);
     }

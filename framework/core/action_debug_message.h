@@ -17,8 +17,7 @@ public:
     LogType logType = LogType::NORMAL;
     std::string message = "debug message";
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("logType", logType);
         v("message", message);

@@ -14,8 +14,7 @@ public:
 
     std::string eventName = "my-event";
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("eventName", eventName);
     }

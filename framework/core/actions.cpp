@@ -32,7 +32,8 @@ void Actions::Execute(engine::GameObject* target, const Parameters& parameters) 
     }
     onExecute.Invoke(target);
     // The callback keeps this component's memory: the run may end after it was destroyed.
-    if (!list->Execute(target, [self = engine::ObjectPtr<Actions>(this)] { self->OnFinish(); }, parameters)) {
+    if (!list->Execute(
+            target, [self = engine::ObjectPtr<Actions>(this)] { self->OnFinish(); }, parameters)) {
         if (blockingRun_) IS_BLOCKING_ACTION_RUNNING = false;  // a refused run holds no lock
         blockingRun_ = false;
     }

@@ -24,8 +24,7 @@ public:
     ExecuteEvent onExecute;
     engine::Event<> onFinish;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("actionsList", actionsList);
         v("runInBackground", runInBackground);

@@ -22,8 +22,7 @@ public:
     engine::Event<> onCheckConditions;
     engine::Event<> onExecuteActions;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("description", description);
         v("conditionsList", conditionsList);

@@ -21,8 +21,7 @@ public:
     engine::Ref<Orvane::Core::Actions> defaultActions;
     engine::Event<> onInteract;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("clauses", clauses);
         v("defaultActions", defaultActions);

@@ -18,8 +18,7 @@ public:
     std::string title;
     std::string description;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("title", title);
         v("description", description);

@@ -27,8 +27,7 @@ public:
     engine::Ref<engine::Object> soundAudioMixer;
     engine::Ref<engine::Object> voiceAudioMixer;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("generalRenderMode", generalRenderMode);
         v("prefabSimpleMessage", prefabSimpleMessage);

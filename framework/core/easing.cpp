@@ -11,17 +11,12 @@ constexpr float PI = 3.14159265358979323846f;
 
 // Indexed by EaseType.
 constexpr std::string_view EASE_NAMES[Easing::EASE_TYPE_COUNT] = {
-    "Linear",
-    "QuadIn", "QuadOut", "QuadInOut", "QuadOutIn",
-    "CubicIn", "CubicOut", "CubicInOut", "CubicOutIn",
-    "QuartIn", "QuartOut", "QuartInOut", "QuartOutIn",
-    "QuintIn", "QuintOut", "QuintInOut", "QuintOutIn",
-    "SineIn", "SineOut", "SineInOut", "SineOutIn",
-    "ExpoIn", "ExpoOut", "ExpoInOut", "ExpoOutIn",
-    "CircIn", "CircOut", "CircInOut", "CircOutIn",
-    "ElasticIn", "ElasticOut", "ElasticInOut", "ElasticOutIn",
-    "BackIn", "BackOut", "BackInOut", "BackOutIn",
-    "BounceIn", "BounceOut", "BounceInOut", "BounceOutIn",
+    "Linear",     "QuadIn",     "QuadOut",    "QuadInOut",    "QuadOutIn",    "CubicIn",     "CubicOut",
+    "CubicInOut", "CubicOutIn", "QuartIn",    "QuartOut",     "QuartInOut",   "QuartOutIn",  "QuintIn",
+    "QuintOut",   "QuintInOut", "QuintOutIn", "SineIn",       "SineOut",      "SineInOut",   "SineOutIn",
+    "ExpoIn",     "ExpoOut",    "ExpoInOut",  "ExpoOutIn",    "CircIn",       "CircOut",     "CircInOut",
+    "CircOutIn",  "ElasticIn",  "ElasticOut", "ElasticInOut", "ElasticOutIn", "BackIn",      "BackOut",
+    "BackInOut",  "BackOutIn",  "BounceIn",   "BounceOut",    "BounceInOut",  "BounceOutIn",
 };
 
 }  // namespace
@@ -130,9 +125,9 @@ float Easing::Bounce(float t, float d) {
 
 float Easing::Linear(float from, float to, float t) { return In(&Linear, t, from, to - from, 1); }
 
-#define ORVANE_EASE_FAMILY(X)                                                                       \
-    float Easing::X##In(float from, float to, float t) { return In(&X, t, from, to - from, 1); }    \
-    float Easing::X##Out(float from, float to, float t) { return Out(&X, t, from, to - from, 1); }  \
+#define ORVANE_EASE_FAMILY(X)                                                                          \
+    float Easing::X##In(float from, float to, float t) { return In(&X, t, from, to - from, 1); }       \
+    float Easing::X##Out(float from, float to, float t) { return Out(&X, t, from, to - from, 1); }     \
     float Easing::X##InOut(float from, float to, float t) { return InOut(&X, t, from, to - from, 1); } \
     float Easing::X##OutIn(float from, float to, float t) { return OutIn(&X, t, from, to - from, 1); }
 
@@ -152,21 +147,21 @@ float Easing::GetEase(EaseType type, float from, float to, float t) {
     using E = EaseType;
     switch (type) {
         case E::Linear: return Linear(from, to, t);
-#define ORVANE_EASE_CASES(X)                                 \
-    case E::X##In: return X##In(from, to, t);                \
-    case E::X##Out: return X##Out(from, to, t);              \
-    case E::X##InOut: return X##InOut(from, to, t);          \
+#define ORVANE_EASE_CASES(X)                        \
+    case E::X##In: return X##In(from, to, t);       \
+    case E::X##Out: return X##Out(from, to, t);     \
+    case E::X##InOut: return X##InOut(from, to, t); \
     case E::X##OutIn: return X##OutIn(from, to, t);
-        ORVANE_EASE_CASES(Quad)
-        ORVANE_EASE_CASES(Cubic)
-        ORVANE_EASE_CASES(Quart)
-        ORVANE_EASE_CASES(Quint)
-        ORVANE_EASE_CASES(Sine)
-        ORVANE_EASE_CASES(Expo)
-        ORVANE_EASE_CASES(Circ)
-        ORVANE_EASE_CASES(Elastic)
-        ORVANE_EASE_CASES(Back)
-        ORVANE_EASE_CASES(Bounce)
+            ORVANE_EASE_CASES(Quad)
+            ORVANE_EASE_CASES(Cubic)
+            ORVANE_EASE_CASES(Quart)
+            ORVANE_EASE_CASES(Quint)
+            ORVANE_EASE_CASES(Sine)
+            ORVANE_EASE_CASES(Expo)
+            ORVANE_EASE_CASES(Circ)
+            ORVANE_EASE_CASES(Elastic)
+            ORVANE_EASE_CASES(Back)
+            ORVANE_EASE_CASES(Bounce)
 #undef ORVANE_EASE_CASES
     }
     return 0;

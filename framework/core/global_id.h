@@ -16,8 +16,7 @@ public:
     std::string gid;
     bool exitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("gid", gid);
     }
@@ -52,10 +51,7 @@ private:
 struct UniqueInstanceID {
     std::string value;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("value", value);
-    }
+    template <class V> void Reflect(V& v) { v("value", value); }
 };
 
 }  // namespace Orvane::Core

@@ -10,8 +10,7 @@
 
 namespace Orvane::Core {
 
-template <class T>
-class IHook : public engine::Behaviour {
+template <class T> class IHook : public engine::Behaviour {
 public:
     using Super = engine::Behaviour;
     static const engine::TypeInfo& StaticType() {
@@ -29,8 +28,7 @@ public:
     std::unordered_map<size_t, engine::Ref<engine::Component>> components;
 
     // The C on the hook's object, or none (looked for again on the next call).
-    template <class C>
-    C* Get() {
+    template <class C> C* Get() {
         const size_t key = typeid(C).hash_code();
         if (auto it = components.find(key); it != components.end()) {
             if (engine::Component* cached = it->second.Get()) return static_cast<C*>(cached);

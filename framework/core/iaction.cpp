@@ -3,9 +3,7 @@
 
 namespace Orvane::Core {
 
-ENGINE_DEFINE_TYPE(IAction, "Orvane.Core.IAction") {
-    type.Method("Stop", &IAction::Stop);
-}
+ENGINE_DEFINE_TYPE(IAction, "Orvane.Core.IAction") { type.Method("Stop", &IAction::Stop); }
 
 bool IAction::InstantExecute(engine::GameObject*, const ActionArray&, int) { return false; }
 

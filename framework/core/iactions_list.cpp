@@ -21,8 +21,7 @@ ENGINE_DEFINE_TYPE(IActionsList, "Orvane.Core.IActionsList") {
 
 IActionsList::ActionCoroutine::ActionCoroutine(engine::Routine target) : state_(std::make_shared<State>()) {
     state_->target = std::move(target);
-    if (CoroutinesManager* host = CoroutinesManager::Instance())
-        state_->coroutine = host->StartCoroutine(Run(state_));
+    if (CoroutinesManager* host = CoroutinesManager::Instance()) state_->coroutine = host->StartCoroutine(Run(state_));
 }
 
 engine::Routine IActionsList::ActionCoroutine::Run(std::shared_ptr<State> state) {
@@ -110,7 +109,8 @@ private:
 bool IActionsList::Execute(engine::GameObject* target, std::function<void()> callback, Parameters parameters) {
     CoroutinesManager* host = CoroutinesManager::Instance();
     if (!host) {
-        engine::Debug::LogError("An action list cannot start without a routine host (no running engine, or it is quitting)", this);
+        engine::Debug::LogError(
+            "An action list cannot start without a routine host (no running engine, or it is quitting)", this);
         return false;
     }
     if (RefuseNestedStart(this)) return false;
@@ -126,9 +126,7 @@ engine::Routine IActionsList::ExecuteCoroutine(engine::GameObject* target, std::
 }
 
 namespace {
-const engine::Value* ResultValue(const engine::YieldInstruction& result) {
-    return std::get_if<engine::Value>(&result);
-}
+const engine::Value* ResultValue(const engine::YieldInstruction& result) { return std::get_if<engine::Value>(&result); }
 }  // namespace
 
 engine::Routine IActionsList::Run(engine::Ref<engine::GameObject> target, std::function<void()> callback,
@@ -175,8 +173,8 @@ engine::Routine IActionsList::Run(engine::Ref<engine::GameObject> target, std::f
             if (!actionCoroutine) co_return;
             if (result && result->kind() == engine::Value::Kind::None) {
                 // Kept as it is (the list stays running and drops new starts), but said aloud.
-                engine::Debug::LogWarning("Action list " + ListName(this) + " abandoned at action " + std::to_string(index) +
-                                              " (" + action->GetType().Name() +
+                engine::Debug::LogWarning("Action list " + ListName(this) + " abandoned at action " +
+                                              std::to_string(index) + " (" + action->GetType().Name() +
                                               "): its routine ended without yielding a result, so the list stays "
                                               "running and ignores new starts",
                                           action);

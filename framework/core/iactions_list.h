@@ -49,8 +49,7 @@ public:
     std::shared_ptr<ActionCoroutine> actionCoroutine;
     bool cancelExecution = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("actions", actions);
     }

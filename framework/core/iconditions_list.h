@@ -15,8 +15,7 @@ public:
     // An entry that is none or destroyed counts as holding.
     std::vector<engine::Ref<ICondition>> conditions;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("conditions", conditions);
     }

@@ -29,8 +29,7 @@ public:
 
     // The shared asset; when there is none, nullptr with onlyLoad, else a default T made once
     // and kept for the process, so that every caller sees the same settings.
-    template <class T>
-    static T* LoadDatabase(bool onlyLoad = false) {
+    template <class T> static T* LoadDatabase(bool onlyLoad = false) {
         if (T* found = engine::Resources::Load<T>(ResourcePathOf(T::StaticType()))) return found;
         if (onlyLoad) return nullptr;
         static engine::ObjectPtr<T> fallback;
@@ -39,8 +38,7 @@ public:
     }
 
     // A fresh copy of the settings: changes to it leave the shared asset alone.
-    template <class T>
-    static engine::ObjectPtr<T> LoadDatabaseCopy() {
+    template <class T> static engine::ObjectPtr<T> LoadDatabaseCopy() {
         T* shared = LoadDatabase<T>(false);
         engine::ObjectPtr<engine::Object> copy = engine::CopyAsset(*shared);
         return engine::ObjectPtr<T>(static_cast<T*>(copy.get()));

@@ -21,8 +21,7 @@ public:
     engine::Ref<Trigger> trigger;
     bool isExitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("trigger", trigger);
     }

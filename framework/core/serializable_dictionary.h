@@ -12,8 +12,7 @@ namespace Orvane::Core {
 
 // Entries enumerate in key order. After a field read (scene, asset, copy) the arrays hold the
 // stored form; the map is rebuilt from them on the next use, which is the "after loading" step.
-template <class K, class V>
-class SerializableDictionaryBase {
+template <class K, class V> class SerializableDictionaryBase {
 public:
     using Map = std::map<K, V>;
     using value_type = std::pair<const K, V>;
@@ -29,8 +28,7 @@ public:
 
     // Visiting the fields is the "before storing" step: the arrays take the map's entries.
     // Whatever a reader then puts into them becomes the map on its next use.
-    template <class Visitor>
-    void Reflect(Visitor& v) {
+    template <class Visitor> void Reflect(Visitor& v) {
         BeforeStore();
         v("keys", keys);
         v("values", values);
@@ -61,14 +59,21 @@ public:
     }
 
     // ---- the map interface ----------------------------------------------------------------
-    Map& dictionary() { Sync(); return dictionary_; }
-    const Map& dictionary() const { Sync(); return dictionary_; }
+    Map& dictionary() {
+        Sync();
+        return dictionary_;
+    }
+    const Map& dictionary() const {
+        Sync();
+        return dictionary_;
+    }
 
     int Count() const { return static_cast<int>(dictionary().size()); }
     bool IsReadOnly() const { return false; }
     // Throws std::invalid_argument when the key is already present.
     void Add(const K& key, const V& value) {
-        if (!dictionary().emplace(key, value).second) throw std::invalid_argument("an item with the same key has already been added");
+        if (!dictionary().emplace(key, value).second)
+            throw std::invalid_argument("an item with the same key has already been added");
     }
     void Add(const value_type& item) { Add(item.first, item.second); }
     bool ContainsKey(const K& key) const { return dictionary().count(key) != 0; }

@@ -20,8 +20,7 @@ namespace detail {
 std::vector<engine::Component*> FindLoadedComponents(const engine::TypeInfo& type);
 }  // namespace detail
 
-template <class T>
-class Singleton : public engine::Behaviour {
+template <class T> class Singleton : public engine::Behaviour {
 public:
     using Super = engine::Behaviour;
     static const engine::TypeInfo& StaticType() {
@@ -74,8 +73,7 @@ public:
     virtual void OnCreate() {}
     virtual bool ShouldNotDestroyOnLoad() { return true; }
 
-    template <class... Args>
-    static void DebugLogFormat(std::string_view content, const Args&... parameters) {
+    template <class... Args> static void DebugLogFormat(std::string_view content, const Args&... parameters) {
         if (SHOW_DEBUG) engine::Debug::Log(engine::Format(content, parameters...));
     }
 

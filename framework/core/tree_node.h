@@ -9,8 +9,7 @@
 namespace Orvane::Core {
 
 // Children are owned by their parent; children enumerate in id order.
-template <class T>
-class TreeNode {
+template <class T> class TreeNode {
 public:
     using Children = std::map<std::string, std::shared_ptr<TreeNode>>;
 
@@ -40,7 +39,8 @@ public:
     std::shared_ptr<TreeNode> AddChild(std::shared_ptr<TreeNode> node) {
         if (!node) throw std::invalid_argument("TreeNode::AddChild: no node");
         if (node->parent_ == this) return node;
-        if (children_.count(node->id_)) throw std::invalid_argument("TreeNode '" + id_ + "' already has a child '" + node->id_ + "'");
+        if (children_.count(node->id_))
+            throw std::invalid_argument("TreeNode '" + id_ + "' already has a child '" + node->id_ + "'");
         for (const TreeNode* a = this; a; a = a->parent_)
             if (a == node.get()) throw std::invalid_argument("TreeNode::AddChild: a node cannot be its own descendant");
         std::shared_ptr<TreeNode> keep = node;  // the old parent may hold the last reference

@@ -25,8 +25,7 @@ bool IsTemplate(const engine::GameObject* go) {
 }
 
 // A copy of the template's object at the trigger, and the copy's counterpart of `component`.
-template <class C>
-C* CopyOfTemplate(C* component, const engine::Transform* at) {
+template <class C> C* CopyOfTemplate(C* component, const engine::Transform* at) {
     engine::GameObject* original = component->gameObject();
     std::vector<C*> all = original->template GetComponents<C>();
     size_t index = static_cast<size_t>(std::find(all.begin(), all.end(), component) - all.begin());

@@ -41,8 +41,7 @@ public:
         explicit Item(Orvane::Core::Actions* a) : option(ItemOpts::Actions), actions(a) {}
         explicit Item(Orvane::Core::Conditions* c) : option(ItemOpts::Conditions), conditions(c) {}
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("option", option);
             v("conditions", conditions);
             v("actions", actions);
@@ -55,8 +54,7 @@ public:
     float minDistanceToPlayer = 5;
     TriggerEvent onExecute;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("igniters", igniters);
         v("items", items);

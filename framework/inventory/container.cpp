@@ -26,7 +26,8 @@ void Container::Start() {
 
 void Container::OnDestroy() {
     if (!registered_ || !IsPlaying()) return;
-    if (Orvane::Core::SaveLoadManager* saves = Orvane::Core::SaveLoadManager::Existing()) saves->OnDestroyIGameSave(this);
+    if (Orvane::Core::SaveLoadManager* saves = Orvane::Core::SaveLoadManager::Existing())
+        saves->OnDestroyIGameSave(this);
 }
 
 void Container::Initialize() {

@@ -111,7 +111,8 @@ void ContainerUIManager::RequireInstance(Container* container) {
                                          DATABASE_INVENTORY->inventorySettings.containerUIPrefab.Get(), DEFAULT_UI_PATH,
                                          loggedMissingTemplate_, ERR_NO_TEMPLATE);
     if (copy && !copy->GetComponent<ContainerUIManager>()) {
-        engine::Debug::LogError(engine::Format("The container window template '{0}' has no ContainerUIManager", copy->name));
+        engine::Debug::LogError(
+            engine::Format("The container window template '{0}' has no ContainerUIManager", copy->name));
         engine::Object::Destroy(copy);
     }
 }

@@ -126,7 +126,8 @@ void MerchantUIManager::RequireInstance(Merchant* merchant) {
                                          DATABASE_INVENTORY->inventorySettings.merchantUIPrefab.Get(), DEFAULT_UI_PATH,
                                          loggedMissingTemplate_, ERR_NO_TEMPLATE);
     if (copy && !copy->GetComponent<MerchantUIManager>()) {
-        engine::Debug::LogError(engine::Format("The merchant window template '{0}' has no MerchantUIManager", copy->name));
+        engine::Debug::LogError(
+            engine::Format("The merchant window template '{0}' has no MerchantUIManager", copy->name));
         engine::Object::Destroy(copy);
     }
 }
@@ -170,7 +171,8 @@ void MerchantUIManager::BuildSellerItemsUI(Merchant* merchant) {
     engine::ScrollRect* scroll = scrollMerchant.Get();
     engine::Transform* content = scroll && scroll->content ? scroll->content->transform() : nullptr;
     if (content)
-        for (int i = content->childCount() - 1; i >= 0; --i) engine::Object::Destroy(content->GetChild(i)->gameObject());
+        for (int i = content->childCount() - 1; i >= 0; --i)
+            engine::Object::Destroy(content->GetChild(i)->gameObject());
     merchantItems.clear();
     if (!merchant) return;
     for (const Merchant::Ware& ware : merchant->warehouse.wares) {

@@ -14,8 +14,8 @@
 #include "engine/ui/text.h"
 #include "framework/inventory/database_inventory.h"
 #include "framework/inventory/item.h"
-#include "framework/inventory_ui/window_common.h"
 #include "framework/inventory/merchant.h"
+#include "framework/inventory_ui/window_common.h"
 
 namespace Orvane::Inventory {
 

@@ -73,8 +73,8 @@ protected:
     static bool PrepareDatabase(engine::Ref<DatabaseInventory>& database, const char* error);
     // A copy of the first of `own`, `fallback` and the resource at `path`, at the world origin;
     // none (the missing template logged once) when there is none.
-    static engine::GameObject* PlaceCopy(engine::GameObject* own, engine::GameObject* fallback, const char* path, bool& logged,
-                                         const char* missing);
+    static engine::GameObject* PlaceCopy(engine::GameObject* own, engine::GameObject* fallback, const char* path,
+                                         bool& logged, const char* missing);
 
 private:
     engine::Connection currencyListener_ = 0, inventoryListener_ = 0;

@@ -13,8 +13,7 @@ public:
 
     engine::SystemLanguage language = engine::SystemLanguage::English;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("language", language);
     }

@@ -23,8 +23,7 @@ public:
         Language language = Language::English;
         std::string updateDate;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("language", language);
             v("updateDate", updateDate);
         }
@@ -34,8 +33,7 @@ public:
         Language language = Language::English;
         std::string text;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("language", language);
             v("text", text);
         }
@@ -46,8 +44,7 @@ public:
         std::string placeholder;  // what the key is for, for authors
         std::vector<TranslationContent> content;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("key", key);
             v("placeholder", placeholder);
             v("content", content);
@@ -56,15 +53,15 @@ public:
 
     static constexpr const char* MSG_MISSING_KEY = "Can't find localization key {0}";
     static constexpr const char* MSG_MISSING_LANGUAGE = "Can't find localization language {0} for key {1}";
-    static constexpr const char* MSG_DUPLICATE_KEY = "Localization key {0} appears more than once in {1}: the first entry is kept";
+    static constexpr const char* MSG_DUPLICATE_KEY =
+        "Localization key {0} appears more than once in {1}: the first entry is kept";
 
     // Built from translationList on first use; not stored.
     std::optional<std::map<int, std::map<Language, std::string>>> _content;
     std::vector<TranslationLanguage> languages;
     std::vector<TranslationStrings> translationList;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("languages", languages);
         v("translationList", translationList);

@@ -31,8 +31,7 @@ struct LocString {
 
     bool operator==(const LocString&) const = default;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("content", content);
         v("postProcess", postProcess);
         v("translationID", translationID);

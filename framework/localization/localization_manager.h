@@ -32,10 +32,7 @@ public:
     struct LanguageData : Orvane::Core::Serializable<LanguageData> {
         int language = -1;
 
-        template <class V>
-        void Reflect(V& v) {
-            v("language", language);
-        }
+        template <class V> void Reflect(V& v) { v("language", language); }
     };
 
     // Its own copy of the localization asset.

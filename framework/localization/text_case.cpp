@@ -95,7 +95,7 @@ uint32_t Lower(uint32_t cp) {
 bool IsLetter(uint32_t cp) {
     if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
     if (cp >= 0xDC80 && cp <= 0xDCFF) return false;  // raw byte
-    if (cp == 0xD7 || cp == 0xF7) return false;      // multiplication and division signs
+    if (cp == 0xD7 || cp == 0xF7) return false;  // multiplication and division signs
     return cp >= 0xC0 || cp == 0xAA || cp == 0xB5 || cp == 0xBA;
 }
 
@@ -125,7 +125,8 @@ std::string ToTitleCaseInvariant(std::string_view text) {
         // A word: letters, with apostrophes inside ("l'autobus" is one word).
         size_t end = i;
         bool allUpper = true;
-        while (end < cps.size() && (IsLetter(cps[end]) || (cps[end] == '\'' && end + 1 < cps.size() && IsLetter(cps[end + 1])))) {
+        while (end < cps.size() &&
+               (IsLetter(cps[end]) || (cps[end] == '\'' && end + 1 < cps.size() && IsLetter(cps[end + 1])))) {
             if (IsLetter(cps[end]) && !IsUpper(cps[end])) allUpper = false;
             ++end;
         }

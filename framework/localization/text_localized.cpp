@@ -22,8 +22,7 @@ bool Quitting(bool exitingApplication) {
     return exitingApplication || !engine || engine->isQuitting();
 }
 
-template <class T>
-void Listen(T* text, void (T::*update)()) {
+template <class T> void Listen(T* text, void (T::*update)()) {
     if (LocalizationManager* manager = LocalizationManager::Instance())
         manager->onChangeLanguage.AddListener(text, LISTENER_KEY, [text, update] { (text->*update)(); });
 }
@@ -31,7 +30,8 @@ void Listen(T* text, void (T::*update)()) {
 // One registration: creation and enabling each add one, disabling and destroying each take one.
 void StopListening(const engine::Object* text, bool exitingApplication) {
     if (Quitting(exitingApplication)) return;
-    if (LocalizationManager* manager = LocalizationManager::Existing()) manager->onChangeLanguage.RemoveListener(text, LISTENER_KEY);
+    if (LocalizationManager* manager = LocalizationManager::Existing())
+        manager->onChangeLanguage.RemoveListener(text, LISTENER_KEY);
 }
 
 }  // namespace

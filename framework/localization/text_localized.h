@@ -16,8 +16,7 @@ public:
     LocString locString = LocString("My Text...");
     bool exitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("locString", locString);
     }
@@ -43,8 +42,7 @@ public:
     // The format, "{0}" standing for the variable's value.
     LocString formatLocalized = LocString("{0}");
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("formatLocalized", formatLocalized);
     }

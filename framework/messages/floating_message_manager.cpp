@@ -8,9 +8,9 @@
 #include "engine/serialization/instantiate.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "framework/catalogue/event_system/event_system_manager.h"
 #include "framework/core/coroutines_manager.h"
 #include "framework/core/databases.h"
-#include "framework/catalogue/event_system/event_system_manager.h"
 #include "framework/core/hooks.h"
 #include "framework/messages/look_at_constraint.h"
 #include "framework/messages/message_animator.h"
@@ -26,11 +26,13 @@ void FloatingMessageManager::RequireInit() {
     PREFAB = prefab;
     ANIMATOR_HASH_CLOSE = MessageAnimator::StringToHash("Close");
     INITIALIZED = prefab != nullptr;
-    if (!prefab) engine::Debug::LogError(std::string("FloatingMessageManager: there is no message template at ") + CANVAS_ASSET_PATH);
+    if (!prefab)
+        engine::Debug::LogError(std::string("FloatingMessageManager: there is no message template at ") +
+                                CANVAS_ASSET_PATH);
 }
 
-engine::GameObject* FloatingMessageManager::Show(const std::string& message, engine::Color color, engine::Transform* target,
-                                                 engine::Vector3 offset, float duration) {
+engine::GameObject* FloatingMessageManager::Show(const std::string& message, engine::Color color,
+                                                 engine::Transform* target, engine::Vector3 offset, float duration) {
     RequireInit();
     if (!PREFAB || !target) return nullptr;
     engine::GameObject* instance = engine::Instantiate(PREFAB.Get(), target, false);

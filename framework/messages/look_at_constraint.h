@@ -16,8 +16,7 @@ public:
         engine::Ref<engine::Transform> sourceTransform;
         float weight = 1;
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("sourceTransform", sourceTransform);
             v("weight", weight);
         }
@@ -28,8 +27,7 @@ public:
     // The object's back faces the sources, as a world-space text must to be read from there.
     bool faceAway = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("sources", sources);
         v("constraintActive", constraintActive);

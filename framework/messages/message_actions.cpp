@@ -20,7 +20,8 @@ void PlayVoice(engine::AudioClip* clip) {
     Orvane::Core::AudioManager* audio = Orvane::Core::AudioManager::Instance();
     if (!audio) return;
     engine::AudioMixerGroup* group = nullptr;
-    if (auto* general = Orvane::Core::DatabaseGeneral::Load()) group = general->voiceAudioMixer.As<engine::AudioMixerGroup>().Get();
+    if (auto* general = Orvane::Core::DatabaseGeneral::Load())
+        group = general->voiceAudioMixer.As<engine::AudioMixerGroup>().Get();
     audio->PlayVoice(clip, 0, 1, group);
 }
 

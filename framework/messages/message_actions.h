@@ -6,8 +6,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math/color.h"
 #include "engine/core/math/vector3.h"
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/iaction.h"
 #include "framework/localization/loc_string.h"
 
 namespace Orvane::Messages {
@@ -23,8 +23,7 @@ public:
     float time = 2.0f;
     bool forceStop = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("audioClip", audioClip);
         v("message", message);
@@ -51,11 +50,11 @@ class ActionFloatingMessage : public MessageAction {
 public:
     using IAction::Execute;
 
-    Orvane::Core::TargetGameObject target = Orvane::Core::TargetGameObject(Orvane::Core::TargetGameObject::Target::GameObject);
+    Orvane::Core::TargetGameObject target =
+        Orvane::Core::TargetGameObject(Orvane::Core::TargetGameObject::Target::GameObject);
     engine::Vector3 offset = engine::Vector3(0, 2, 0);
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("target", target);
         v("offset", offset);

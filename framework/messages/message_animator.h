@@ -20,8 +20,7 @@ public:
     // Appears on creation (floating messages, which get no "Show").
     bool showOnAwake = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("fadeTime", fadeTime);
         v("hiddenScale", hiddenScale);

@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/serialization/instantiate.h"
-#include "framework/core/databases.h"
 #include "framework/catalogue/event_system/event_system_manager.h"
+#include "framework/core/databases.h"
 
 namespace Orvane::Messages {
 
@@ -22,7 +22,8 @@ void SimpleMessageManager::OnCreate() {
     if (auto* general = Orvane::Core::DatabaseGeneral::Load()) prefab = general->prefabSimpleMessage.Get();
     if (!prefab) prefab = engine::Resources::Load<engine::GameObject>(CANVAS_ASSET_PATH);
     if (!prefab) {
-        engine::Debug::LogError(std::string("SimpleMessageManager: there is no message template at ") + CANVAS_ASSET_PATH, this);
+        engine::Debug::LogError(
+            std::string("SimpleMessageManager: there is no message template at ") + CANVAS_ASSET_PATH, this);
         return;
     }
     engine::GameObject* instance = engine::Instantiate(prefab, transform(), false);

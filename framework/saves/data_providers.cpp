@@ -20,9 +20,10 @@ IDataProvider* Get() {
     }
     if (!g_reported) {
         g_reported = true;
-        engine::Debug::LogError(std::string("There is no save-data provider: DatabaseGeneral.provider is empty and there is no "
-                                            "data provider asset at ") +
-                                DatabaseGeneral::PROVIDER_PATH + "; saves are not kept");
+        engine::Debug::LogError(
+            std::string("There is no save-data provider: DatabaseGeneral.provider is empty and there is no "
+                        "data provider asset at ") +
+            DatabaseGeneral::PROVIDER_PATH + "; saves are not kept");
     }
     return nullptr;
 }

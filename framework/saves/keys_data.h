@@ -17,10 +17,7 @@ public:
     struct Data {
         std::vector<std::string> keys;
 
-        template <class V>
-        void Reflect(V& v) {
-            v("keys", keys);
-        }
+        template <class V> void Reflect(V& v) { v("keys", keys); }
     };
 
     static std::string GetKey(int profile);

@@ -81,9 +81,10 @@ void SaveLoadManager::Prepare() {
     savesData = std::make_unique<SavesData>(*this);
     scenesData = std::make_shared<ScenesData>(ScenesData::ActiveSceneName());
     keysData = std::make_unique<KeysData>();
-    engine::SceneManager::sceneLoaded().AddListener(this, "SaveLoadManager", [this](engine::Scene* scene, engine::LoadSceneMode mode) {
-        if (scene) scenesData->Add(scene->name(), mode);
-    });
+    engine::SceneManager::sceneLoaded().AddListener(this, "SaveLoadManager",
+                                                    [this](engine::Scene* scene, engine::LoadSceneMode mode) {
+                                                        if (scene) scenesData->Add(scene->name(), mode);
+                                                    });
     engine::SceneManager::sceneUnloaded().AddListener(this, "SaveLoadManager", [this](engine::Scene* scene) {
         if (scene) scenesData->Remove(scene->name());
     });
@@ -265,7 +266,9 @@ void SaveLoadManager::LoadLast(LoadCallback callback, OnBadRecord onBadRecord) {
     if (profile >= 0) Load(profile, std::move(callback), onBadRecord);
 }
 
-void SaveLoadManager::LoadItem(IGameSave* gameSave, int profile) { LoadItemFrom(DataProviders::Get(), gameSave, profile); }
+void SaveLoadManager::LoadItem(IGameSave* gameSave, int profile) {
+    LoadItemFrom(DataProviders::Get(), gameSave, profile);
+}
 
 void SaveLoadManager::LoadItemFrom(IDataProvider* provider, IGameSave* gameSave, int profile) {
     if (!gameSave || !provider) return;
@@ -338,6 +341,8 @@ std::optional<SavesData::Profile> SaveLoadManager::GetProfileInfo(int profile) {
     return savesData->GetProfileInfo(profile);
 }
 
-std::string SaveLoadManager::GetKeyName(int profile, std::string_view key) { return engine::Format(STORE_KEYFMT, profile, key); }
+std::string SaveLoadManager::GetKeyName(int profile, std::string_view key) {
+    return engine::Format(STORE_KEYFMT, profile, key);
+}
 
 }  // namespace Orvane::Core

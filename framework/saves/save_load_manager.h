@@ -58,7 +58,7 @@ public:
 
     // What a load does with a stored text that is not a valid record.
     enum class OnBadRecord {
-        Propagate,   // throw RecordParseException to the caller (or out of the load's routine)
+        Propagate,  // throw RecordParseException to the caller (or out of the load's routine)
         LogAndSkip,  // log an error naming the key; the participant keeps its reset state
     };
 
@@ -106,8 +106,7 @@ public:
     // manager placed in a scene.
     engine::Event<int, int> eventOnChangeProfile;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("eventOnChangeProfile", eventOnChangeProfile);
     }

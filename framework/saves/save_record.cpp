@@ -59,7 +59,8 @@ RecordParseException::RecordParseException(std::string key, std::string typeName
       key_(std::move(key)),
       typeName_(std::move(typeName)) {}
 
-std::shared_ptr<SaveRecord> ReadStoredRecord(const SaveRecordType& type, std::string_view key, const std::string& text) {
+std::shared_ptr<SaveRecord> ReadStoredRecord(const SaveRecordType& type, std::string_view key,
+                                             const std::string& text) {
     try {
         return type.Read(text);
     } catch (const engine::SerializationError& e) {

@@ -37,8 +37,7 @@ public:
     bool operator==(const SaveRecordType& other) const noexcept { return this == &other; }
 
     // The descriptor of a marked class.
-    template <class T>
-    static const SaveRecordType& Of();
+    template <class T> static const SaveRecordType& Of();
     // The descriptor of a class that did not mark itself: it can name itself, nothing more.
     static const SaveRecordType& Unmarked(const std::type_info& type);
 
@@ -81,8 +80,7 @@ protected:
 };
 
 // Marks T (the most derived record class, which has a Reflect member) serializable.
-template <class T>
-class Serializable : public SaveRecord {
+template <class T> class Serializable : public SaveRecord {
 public:
     const SaveRecordType& GetRecordType() const override { return SaveRecordType::Of<T>(); }
 };
@@ -119,8 +117,7 @@ std::shared_ptr<SaveRecord> ReadStoredRecord(const SaveRecordType& type, std::st
 
 // A plain reflected struct stored under `key` (the save system's own tables); throws
 // RecordParseException.
-template <class T>
-T ReadStoredValue(std::string_view key, const std::string& text) {
+template <class T> T ReadStoredValue(std::string_view key, const std::string& text) {
     T value{};
     try {
         engine::FromJson(value, engine::ParseJson(text, "record"));
@@ -130,13 +127,11 @@ T ReadStoredValue(std::string_view key, const std::string& text) {
     return value;
 }
 
-template <class T>
-const SaveRecordType& SaveRecordType::Of() {
+template <class T> const SaveRecordType& SaveRecordType::Of() {
     static_assert(std::is_base_of_v<SaveRecord, T>, "a save record class derives from Serializable<T>");
     static_assert(engine::Reflectable<T>, "a serializable save record lists its fields in a Reflect member");
     static const SaveRecordType type(
-        ReadableName(typeid(T)), true,
-        []() -> std::shared_ptr<SaveRecord> { return std::make_shared<T>(); },
+        ReadableName(typeid(T)), true, []() -> std::shared_ptr<SaveRecord> { return std::make_shared<T>(); },
         [](SaveRecord& record) { return engine::ToJson(static_cast<T&>(record)); },
         [](SaveRecord& record, const engine::Json& j) { engine::FromJson(static_cast<T&>(record), j); });
     return type;

@@ -36,7 +36,8 @@ int SavesData::GetLastSave() const {
     for (const auto& [profile, info] : profiles) {
         engine::DateTime date;
         if (!ParseDate(info.date, date)) {
-            engine::Debug::LogWarning(engine::Format("The save date of profile {0} cannot be read: '{1}'", profile, info.date));
+            engine::Debug::LogWarning(
+                engine::Format("The save date of profile {0} cannot be read: '{1}'", profile, info.date));
             continue;
         }
         if (!found || date > latest) {

@@ -24,10 +24,7 @@ public:
     struct Profile {
         std::string date;
 
-        template <class V>
-        void Reflect(V& v) {
-            v("date", date);
-        }
+        template <class V> void Reflect(V& v) { v("date", date); }
         bool operator==(const Profile&) const = default;
     };
 

@@ -19,8 +19,7 @@ public:
     std::string mainScene;
     std::vector<std::string> additiveScenes;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("mainScene", mainScene);
         v("additiveScenes", additiveScenes);
     }

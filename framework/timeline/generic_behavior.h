@@ -7,8 +7,7 @@
 
 namespace Orvane::Playables {
 
-template <class T>
-class IGenericBehavior : public engine::PlayableBehaviour {
+template <class T> class IGenericBehavior : public engine::PlayableBehaviour {
 public:
     // The track's bound component, taken on each processed frame.
     engine::Ref<T> interactable;

@@ -38,7 +38,9 @@ void ActionsTrack::OnCreateClip(engine::TimelineClip& clip) {
     NameClip(clip, "Actions");
 }
 
-engine::ObjectPtr<engine::PlayableAsset> ConditionsTrack::CreateClipAsset() { return engine::MakeObject<ConditionsAsset>(); }
+engine::ObjectPtr<engine::PlayableAsset> ConditionsTrack::CreateClipAsset() {
+    return engine::MakeObject<ConditionsAsset>();
+}
 void ConditionsTrack::OnCreateClip(engine::TimelineClip& clip) {
     Super::OnCreateClip(clip);
     NameClip(clip, "Conditions");

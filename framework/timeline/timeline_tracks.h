@@ -15,10 +15,10 @@ namespace Orvane::Playables {
 
 // One kind of the three: its clip asset, behaviour and track are spelled out below; what they
 // share is here.
-template <class T, class Behavior>
-class GenericAsset : public engine::PlayableAsset {
+template <class T, class Behavior> class GenericAsset : public engine::PlayableAsset {
 public:
-    std::shared_ptr<engine::PlayableBehaviour> CreatePlayable(engine::TimelineGraph&, engine::GameObject* owner) override {
+    std::shared_ptr<engine::PlayableBehaviour> CreatePlayable(engine::TimelineGraph&,
+                                                              engine::GameObject* owner) override {
         auto behaviour = std::make_shared<Behavior>();
         behaviour->invoker = owner;
         return behaviour;

@@ -9,8 +9,8 @@
 namespace Orvane::Variables {
 
 enum class ActionsLookup {
-    Self,             // the Actions on the object itself (running a list)
-    SelfOrChildren,   // the first on the object or its children (cancelling a list)
+    Self,  // the Actions on the object itself (running a list)
+    SelfOrChildren,  // the first on the object or its children (cancelling a list)
 };
 
 // None when the variable holds no scene object or the object has no such Actions.
@@ -18,6 +18,8 @@ Orvane::Core::Actions* ActionsInVariable(const VariableProperty& variable, engin
                                          ActionsLookup lookup);
 
 // The `variable` field's default on those actions: a local variable.
-inline VariableProperty DefaultActionsVariable() { return VariableProperty(VariableProperty::GetVarType::LocalVariable); }
+inline VariableProperty DefaultActionsVariable() {
+    return VariableProperty(VariableProperty::GetVarType::LocalVariable);
+}
 
 }  // namespace Orvane::Variables

@@ -16,40 +16,37 @@ namespace Orvane::Variables {
 namespace detail {
 
 // Conversions between a property's type and script values.
-template <class T>
-struct PropertyTraits {
+template <class T> struct PropertyTraits {
     static T FromValue(const engine::Value& value) { return value.Get<T>(); }
     static std::string Text(const T& value);
 };
 
-template <>
-struct PropertyTraits<float> {
+template <> struct PropertyTraits<float> {
     static float FromValue(const engine::Value& value) { return value.AsFloat(); }
     static std::string Text(float value) { return FloatText(value); }
 };
 
-template <>
-inline std::string PropertyTraits<bool>::Text(const bool& value) { return BoolText(value); }
-template <>
-inline std::string PropertyTraits<std::string>::Text(const std::string& value) { return value; }
-template <>
-inline std::string PropertyTraits<engine::Color>::Text(const engine::Color& value) { return ColorText(value); }
-template <>
-inline std::string PropertyTraits<engine::Vector2>::Text(const engine::Vector2& value) { return VectorText(value); }
-template <>
-inline std::string PropertyTraits<engine::Vector3>::Text(const engine::Vector3& value) { return VectorText(value); }
+template <> inline std::string PropertyTraits<bool>::Text(const bool& value) { return BoolText(value); }
+template <> inline std::string PropertyTraits<std::string>::Text(const std::string& value) { return value; }
+template <> inline std::string PropertyTraits<engine::Color>::Text(const engine::Color& value) {
+    return ColorText(value);
+}
+template <> inline std::string PropertyTraits<engine::Vector2>::Text(const engine::Vector2& value) {
+    return VectorText(value);
+}
+template <> inline std::string PropertyTraits<engine::Vector3>::Text(const engine::Vector3& value) {
+    return VectorText(value);
+}
 
 // Object references: none stays none, an object of another class is a conversion failure.
-template <class O>
-struct PropertyTraits<engine::Ref<O>> {
+template <class O> struct PropertyTraits<engine::Ref<O>> {
     static engine::Ref<O> FromValue(const engine::Value& value) { return engine::Ref<O>(value.Get<O*>()); }
     static std::string Text(const engine::Ref<O>& value) { return ObjectText(value.Get()); }
 };
 
 }  // namespace detail
 
-template <class T>
-class BaseProperty {
+template <class T> class BaseProperty {
 public:
     enum class OPTION : int { Value = 0, UseGlobalVariable = 1, UseLocalVariable = 2, UseListVariable = 3 };
 
@@ -65,8 +62,7 @@ public:
     BaseProperty(const BaseProperty&) = default;
     BaseProperty& operator=(const BaseProperty&) = default;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("optionIndex", optionIndex);
         v("value", value);
         v("global", global);

@@ -28,8 +28,7 @@ public:
         Variable* operator->() const { return variable.get(); }
         Variable& operator*() const { return *variable; }
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             if (!variable) variable = std::make_shared<Variable>();
             variable->Reflect(v);
         }
@@ -40,10 +39,7 @@ public:
     public:
         std::vector<SharedVariable> variables;
 
-        template <class V>
-        void Reflect(V& v) {
-            v("variables", variables);
-        }
+        template <class V> void Reflect(V& v) { v("variables", variables); }
 
         bool IsEmpty() const override { return variables.empty(); }
     };
@@ -51,8 +47,7 @@ public:
     GlobalTags tags;
     GlobalVariables variables;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("tags", tags);
         v("variables", variables);

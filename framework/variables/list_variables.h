@@ -22,8 +22,7 @@ public:
 
     // Scene files name a component's class with "type", so the element type is authored as
     // "dataType".
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("save", save);
         v("dataType", type);
@@ -34,7 +33,10 @@ public:
     void RequireInit(bool force = false) override;
     void Start() override;
 
-    int count() { Initialize(false); return static_cast<int>(variables.size()); }
+    int count() {
+        Initialize(false);
+        return static_cast<int>(variables.size());
+    }
 
     // None outside 0 .. count-1.
     Variable* Get(int index);

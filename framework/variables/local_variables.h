@@ -26,8 +26,7 @@ public:
     bool initalized = false;
     VariableDictionary variables;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("references", references);
     }

@@ -23,16 +23,17 @@ struct NamedColor {
 
 // The colour names of HTML colour strings that scene data is likely to use.
 constexpr NamedColor NAMED[] = {
-    {"red", 0xff0000ff},       {"cyan", 0x00ffffff},   {"blue", 0x0000ffff},   {"darkblue", 0x0000a0ff},
-    {"lightblue", 0xadd8e6ff}, {"purple", 0x800080ff}, {"yellow", 0xffff00ff}, {"lime", 0x00ff00ff},
-    {"fuchsia", 0xff00ffff},   {"white", 0xffffffff},  {"silver", 0xc0c0c0ff}, {"grey", 0x808080ff},
-    {"gray", 0x808080ff},      {"black", 0x000000ff},  {"orange", 0xffa500ff}, {"brown", 0xa52a2aff},
-    {"maroon", 0x800000ff},    {"green", 0x008000ff},  {"olive", 0x808000ff},  {"navy", 0x000080ff},
+    {"red", 0xff0000ff},       {"cyan", 0x00ffffff},   {"blue", 0x0000ffff},    {"darkblue", 0x0000a0ff},
+    {"lightblue", 0xadd8e6ff}, {"purple", 0x800080ff}, {"yellow", 0xffff00ff},  {"lime", 0x00ff00ff},
+    {"fuchsia", 0xff00ffff},   {"white", 0xffffffff},  {"silver", 0xc0c0c0ff},  {"grey", 0x808080ff},
+    {"gray", 0x808080ff},      {"black", 0x000000ff},  {"orange", 0xffa500ff},  {"brown", 0xa52a2aff},
+    {"maroon", 0x800000ff},    {"green", 0x008000ff},  {"olive", 0x808000ff},   {"navy", 0x000080ff},
     {"teal", 0x008080ff},      {"aqua", 0x00ffffff},   {"magenta", 0xff00ffff},
 };
 
 engine::Color FromRgba(uint32_t rgba) {
-    return engine::Color(static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
+    return engine::Color(static_cast<float>((rgba >> 24) & 0xff) / 255.0f,
+                         static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
                          static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f);
 }
 
@@ -42,7 +43,8 @@ bool HexColor::TryParseHtmlString(const std::string& text, engine::Color& out) {
     if (text.empty()) return false;
     if (text[0] != '#') {
         std::string lower = text;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         for (const NamedColor& named : NAMED)
             if (lower == named.name) {
                 out = FromRgba(named.rgba);

@@ -19,10 +19,7 @@ public:
     HexColor() = default;
     explicit HexColor(std::string hexText) : hex(std::move(hexText)) {}
 
-    template <class V>
-    void Reflect(V& v) {
-        v("hex", hex);
-    }
+    template <class V> void Reflect(V& v) { v("hex", hex); }
 
     // Parsed on the first call only; a text that does not parse leaves the colour as it was
     // (opaque white unless set).
@@ -52,8 +49,7 @@ public:
     Tag() = default;
     Tag(std::string name_, int color_) : name(std::move(name_)), color(color_) {}
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("name", name);
         v("color", color);
     }
@@ -69,10 +65,7 @@ public:
 
     std::vector<Tag> tags = std::vector<Tag>(TAGS_COUNT);
 
-    template <class V>
-    void Reflect(V& v) {
-        v("tags", tags);
-    }
+    template <class V> void Reflect(V& v) { v("tags", tags); }
 };
 
 }  // namespace Orvane::Variables

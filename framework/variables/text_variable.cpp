@@ -9,7 +9,9 @@
 
 namespace Orvane::Variables {
 
-ENGINE_DEFINE_TYPE(TextVariable, "Orvane.Variables.TextVariable") { type.Method("UpdateText", &TextVariable::UpdateText); }
+ENGINE_DEFINE_TYPE(TextVariable, "Orvane.Variables.TextVariable") {
+    type.Method("UpdateText", &TextVariable::UpdateText);
+}
 
 namespace {
 constexpr const char* LISTENER_KEY = "TextVariable";
@@ -79,8 +81,9 @@ void TextVariable::Subscribe() {
             subscription_ = Subscription::Local;
             subscribedObject_ = object;
             subscribedName_ = variable.local.name;
-            events.SetOnChangeLocal(this, [this](const std::string& name) { OnChangeVariable(name); }, object,
-                                    subscribedName_, LISTENER_KEY);
+            events.SetOnChangeLocal(
+                this, [this](const std::string& name) { OnChangeVariable(name); }, object, subscribedName_,
+                LISTENER_KEY);
             return;
         }
         case VariableProperty::GetVarType::ListVariable: {
@@ -88,15 +91,15 @@ void TextVariable::Subscribe() {
             if (!object) return;
             subscription_ = Subscription::List;
             subscribedObject_ = object;
-            events.StartListenListAny(this, [this](int, const engine::Value&, const engine::Value&) { UpdateText(); },
-                                      object, LISTENER_KEY);
+            events.StartListenListAny(
+                this, [this](int, const engine::Value&, const engine::Value&) { UpdateText(); }, object, LISTENER_KEY);
             return;
         }
         default:
             subscription_ = Subscription::Global;
             subscribedName_ = variable.global.name;
-            events.SetOnChangeGlobal(this, [this](const std::string& name) { OnChangeVariable(name); }, subscribedName_,
-                                     LISTENER_KEY);
+            events.SetOnChangeGlobal(
+                this, [this](const std::string& name) { OnChangeVariable(name); }, subscribedName_, LISTENER_KEY);
             return;
     }
 }
@@ -105,7 +108,9 @@ void TextVariable::Unsubscribe() {
     VariablesEvents& events = VariablesManager::events;
     switch (subscription_) {
         case Subscription::Global: events.RemoveChangeGlobal(this, subscribedName_, LISTENER_KEY); break;
-        case Subscription::Local: events.RemoveChangeLocal(this, subscribedObject_.Get(), subscribedName_, LISTENER_KEY); break;
+        case Subscription::Local:
+            events.RemoveChangeLocal(this, subscribedObject_.Get(), subscribedName_, LISTENER_KEY);
+            break;
         case Subscription::List: events.StopListenListAny(this, subscribedObject_.Get(), LISTENER_KEY); break;
         case Subscription::None: break;
     }

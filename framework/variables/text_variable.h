@@ -17,8 +17,7 @@ public:
     VariableProperty variable;
     bool exitingApplication = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("format", format);
         v("variable", variable);

@@ -9,7 +9,9 @@ std::string FloatText(float value) { return engine::ToString(value); }
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
-std::string ColorText(engine::Color c) { return engine::Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", c.r, c.g, c.b, c.a); }
+std::string ColorText(engine::Color c) {
+    return engine::Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", c.r, c.g, c.b, c.a);
+}
 
 std::string VectorText(engine::Vector2 v) { return engine::Format("({0:F1}, {1:F1})", v.x, v.y); }
 

@@ -13,11 +13,11 @@
 
 namespace Orvane::Variables {
 
-std::string FloatText(float value);                // "1.5", "200"
-std::string BoolText(bool value);                  // "True", "False"
-std::string ColorText(engine::Color value);        // "RGBA(1.000, 1.000, 1.000, 1.000)"
-std::string VectorText(engine::Vector2 value);     // "(1.0, 2.0)"
-std::string VectorText(engine::Vector3 value);     // "(1.0, 2.0, 3.0)"
+std::string FloatText(float value);  // "1.5", "200"
+std::string BoolText(bool value);  // "True", "False"
+std::string ColorText(engine::Color value);  // "RGBA(1.000, 1.000, 1.000, 1.000)"
+std::string VectorText(engine::Vector2 value);  // "(1.0, 2.0)"
+std::string VectorText(engine::Vector3 value);  // "(1.0, 2.0, 3.0)"
 // "Name (TypeName)", or "(none)" for none.
 std::string ObjectText(const engine::Object* object);
 

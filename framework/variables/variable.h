@@ -20,7 +20,7 @@ public:
     std::string name;
     bool save = SAVE_BY_DEFAULT;
     DataType type = DataType::Null;  // the live holder; stored as its number, checked when read
-    int tags = 0;                                 // bit n: tag n of the tag palette
+    int tags = 0;  // bit n: tag n of the tag palette
 
     // All nine always exist; switching `type` never clears the others.
     VariableStr varStr;
@@ -33,8 +33,7 @@ public:
     VariableSpr varSpr;
     VariableObj varObj;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("name", name);
         v("save", save);
         v("type", type);
@@ -68,10 +67,7 @@ public:
     engine::Value Get() const;
     // The live value as a T: none stays none for reference kinds; another kind throws
     // engine::InvalidCastError.
-    template <class T>
-    T Get() const {
-        return Get().template Get<T>();
-    }
+    template <class T> T Get() const { return Get().template Get<T>(); }
 
     void Set(DataType newType, const engine::Value& value);
     // Stores the value into the live holder, converted to its type; nothing for Null or an

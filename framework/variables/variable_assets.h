@@ -18,8 +18,7 @@ class MBVariable : public engine::Behaviour {
 public:
     Variable variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }
@@ -29,20 +28,14 @@ class SOVariable {
 public:
     Variable variable;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("variable", variable);
-    }
+    template <class V> void Reflect(V& v) { v("variable", variable); }
 };
 
 class GlobalVariables {
 public:
     std::vector<SOVariable> references;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("references", references);
-    }
+    template <class V> void Reflect(V& v) { v("references", references); }
 };
 
 }  // namespace Orvane::Variables

@@ -29,7 +29,9 @@ std::string TextOrNull(const engine::Value& value) { return value.IsNone() ? "nu
 
 engine::Value HelperGlobalVariable::Get(engine::GameObject*) const { return VariablesManager::GetGlobal(name); }
 
-void HelperGlobalVariable::Set(const engine::Value& value, engine::GameObject*) const { VariablesManager::SetGlobal(name, value); }
+void HelperGlobalVariable::Set(const engine::Value& value, engine::GameObject*) const {
+    VariablesManager::SetGlobal(name, value);
+}
 
 std::string HelperGlobalVariable::ToStringValue(engine::GameObject*) const { return TextOrNull(Get()); }
 

@@ -21,10 +21,7 @@ public:
 
     virtual ~BaseHelperVariable() = default;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("allowTypesMask", allowTypesMask);
-    }
+    template <class V> void Reflect(V& v) { v("allowTypesMask", allowTypesMask); }
 
     virtual engine::Value Get(engine::GameObject* invoker) const = 0;
     virtual void Set(const engine::Value& value, engine::GameObject* invoker) const = 0;
@@ -45,8 +42,7 @@ public:
     HelperGlobalVariable() = default;
     explicit HelperGlobalVariable(std::string name_) : name(std::move(name_)) {}
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         BaseHelperVariable::Reflect(v);
         v("name", name);
     }
@@ -67,8 +63,7 @@ public:
     Target targetType = Target::GameObject;
     engine::Ref<engine::GameObject> targetObject;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         BaseHelperVariable::Reflect(v);
         v("name", name);
         v("targetType", targetType);
@@ -98,8 +93,7 @@ public:
     HelperListVariable(const HelperListVariable&) = default;
     HelperListVariable& operator=(const HelperListVariable&) = default;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("targetType", targetType);
         v("targetObject", targetObject);
     }
@@ -117,8 +111,7 @@ public:
     ListVariables::Position select = ListVariables::Position::First;
     int index = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         HelperListVariable::Reflect(v);
         v("select", select);
         v("index", index);

@@ -51,8 +51,7 @@ protected:
     VariableBase& operator=(VariableBase&&) noexcept = default;
 };
 
-template <class T>
-class VariableGeneric : public VariableBase {
+template <class T> class VariableGeneric : public VariableBase {
 public:
     static constexpr const char* NAME = "Generic";
 
@@ -64,10 +63,7 @@ public:
     const T& Get() const { return value; }
     void Set(T newValue) { value = std::move(newValue); }
 
-    template <class V>
-    void Reflect(V& v) {
-        v("value", value);
-    }
+    template <class V> void Reflect(V& v) { v("value", value); }
 };
 
 class VariableStr : public VariableGeneric<std::string> {

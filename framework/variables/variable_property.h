@@ -20,8 +20,7 @@ public:
     HelperLocalVariable local;
     HelperGetListVariable list;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("variableType", variableType);
         v("global", global);
         v("local", local);
@@ -58,10 +57,7 @@ class VariableGlobalProperty {
 public:
     HelperGlobalVariable globalVariable;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("globalVariable", globalVariable);
-    }
+    template <class V> void Reflect(V& v) { v("globalVariable", globalVariable); }
 
     engine::Value Get() const { return globalVariable.Get(nullptr); }
     void Set(const engine::Value& value) const { globalVariable.Set(value, nullptr); }

@@ -20,7 +20,8 @@ engine::Connection VariablesEvents::SetOnChangeGlobal(const engine::Object* rece
     return onVariableChange[name].AddListener(receiver, key, std::move(action));
 }
 
-void VariablesEvents::RemoveChangeGlobal(const engine::Object* receiver, const std::string& name, std::string_view key) {
+void VariablesEvents::RemoveChangeGlobal(const engine::Object* receiver, const std::string& name,
+                                         std::string_view key) {
     if (auto it = onVariableChange.find(name); it != onVariableChange.end()) it->second.RemoveListener(receiver, key);
 }
 
@@ -42,7 +43,8 @@ void VariablesEvents::RemoveChangeLocal(const engine::Object* receiver, const en
         it->second.RemoveListener(receiver, key);
 }
 
-void VariablesEvents::RemoveChangeLocal(engine::Connection connection, const engine::GameObject* object, const std::string& name) {
+void VariablesEvents::RemoveChangeLocal(engine::Connection connection, const engine::GameObject* object,
+                                        const std::string& name) {
     if (!object) return;
     if (auto it = onVariableChange.find(GetLocalID(object, name)); it != onVariableChange.end())
         it->second.RemoveListener(connection);
@@ -54,7 +56,8 @@ void VariablesEvents::OnChangeGlobal(const std::string& name) {
 
 void VariablesEvents::OnChangeLocal(const engine::GameObject* object, const std::string& name) {
     if (!engine::IsAlive(object)) return;
-    if (auto it = onVariableChange.find(GetLocalID(object, name)); it != onVariableChange.end()) it->second.Invoke(name);
+    if (auto it = onVariableChange.find(GetLocalID(object, name)); it != onVariableChange.end())
+        it->second.Invoke(name);
 }
 
 // ---- lists ------------------------------------------------------------------------------------
@@ -72,8 +75,8 @@ void VariablesEvents::StopListen(std::map<std::string, ListEvent, std::less<>>& 
     if (auto it = events.find(GetListID(object)); it != events.end()) it->second.RemoveListener(receiver, key);
 }
 
-void VariablesEvents::Raise(const std::map<std::string, ListEvent, std::less<>>& events, const std::string& id, int index,
-                            const engine::Value& previous, const engine::Value& next) {
+void VariablesEvents::Raise(const std::map<std::string, ListEvent, std::less<>>& events, const std::string& id,
+                            int index, const engine::Value& previous, const engine::Value& next) {
     if (auto it = events.find(id); it != events.end()) it->second.Invoke(index, previous, next);
 }
 
@@ -94,16 +97,20 @@ engine::Connection VariablesEvents::StartListenListRmv(const engine::Object* rec
     return Listen(onListRmv, receiver, std::move(action), object, key);
 }
 
-void VariablesEvents::StopListenListAny(const engine::Object* receiver, const engine::GameObject* object, std::string_view key) {
+void VariablesEvents::StopListenListAny(const engine::Object* receiver, const engine::GameObject* object,
+                                        std::string_view key) {
     StopListen(onListAny, receiver, object, key);
 }
-void VariablesEvents::StopListenListChg(const engine::Object* receiver, const engine::GameObject* object, std::string_view key) {
+void VariablesEvents::StopListenListChg(const engine::Object* receiver, const engine::GameObject* object,
+                                        std::string_view key) {
     StopListen(onListChg, receiver, object, key);
 }
-void VariablesEvents::StopListenListAdd(const engine::Object* receiver, const engine::GameObject* object, std::string_view key) {
+void VariablesEvents::StopListenListAdd(const engine::Object* receiver, const engine::GameObject* object,
+                                        std::string_view key) {
     StopListen(onListAdd, receiver, object, key);
 }
-void VariablesEvents::StopListenListRmv(const engine::Object* receiver, const engine::GameObject* object, std::string_view key) {
+void VariablesEvents::StopListenListRmv(const engine::Object* receiver, const engine::GameObject* object,
+                                        std::string_view key) {
     StopListen(onListRmv, receiver, object, key);
 }
 

@@ -38,20 +38,21 @@ public:
     void RemoveChangeGlobal(engine::Connection connection, const std::string& name);
 
     // Nothing for an empty object.
-    engine::Connection SetOnChangeLocal(const engine::Object* receiver, ChangeAction action, const engine::GameObject* object,
-                                        const std::string& name, std::string_view key = {});
+    engine::Connection SetOnChangeLocal(const engine::Object* receiver, ChangeAction action,
+                                        const engine::GameObject* object, const std::string& name,
+                                        std::string_view key = {});
     void RemoveChangeLocal(const engine::Object* receiver, const engine::GameObject* object, const std::string& name,
                            std::string_view key = {});
     void RemoveChangeLocal(engine::Connection connection, const engine::GameObject* object, const std::string& name);
 
-    engine::Connection StartListenListAny(const engine::Object* receiver, ListAction action, const engine::GameObject* object,
-                                          std::string_view key = {});
-    engine::Connection StartListenListChg(const engine::Object* receiver, ListAction action, const engine::GameObject* object,
-                                          std::string_view key = {});
-    engine::Connection StartListenListAdd(const engine::Object* receiver, ListAction action, const engine::GameObject* object,
-                                          std::string_view key = {});
-    engine::Connection StartListenListRmv(const engine::Object* receiver, ListAction action, const engine::GameObject* object,
-                                          std::string_view key = {});
+    engine::Connection StartListenListAny(const engine::Object* receiver, ListAction action,
+                                          const engine::GameObject* object, std::string_view key = {});
+    engine::Connection StartListenListChg(const engine::Object* receiver, ListAction action,
+                                          const engine::GameObject* object, std::string_view key = {});
+    engine::Connection StartListenListAdd(const engine::Object* receiver, ListAction action,
+                                          const engine::GameObject* object, std::string_view key = {});
+    engine::Connection StartListenListRmv(const engine::Object* receiver, ListAction action,
+                                          const engine::GameObject* object, std::string_view key = {});
     void StopListenListAny(const engine::Object* receiver, const engine::GameObject* object, std::string_view key = {});
     void StopListenListChg(const engine::Object* receiver, const engine::GameObject* object, std::string_view key = {});
     void StopListenListAdd(const engine::Object* receiver, const engine::GameObject* object, std::string_view key = {});
@@ -63,14 +64,16 @@ public:
     void OnChangeLocal(const engine::GameObject* object, const std::string& name);
     void OnListAdd(const engine::GameObject* object, int index, const engine::Value& next);
     void OnListRemove(const engine::GameObject* object, int index, const engine::Value& previous);
-    void OnListChange(const engine::GameObject* object, int index, const engine::Value& previous, const engine::Value& next);
+    void OnListChange(const engine::GameObject* object, int index, const engine::Value& previous,
+                      const engine::Value& next);
 
     static std::string GetLocalID(const engine::GameObject* object, std::string_view name);
     static std::string GetListID(const engine::GameObject* object);
 
 private:
-    static engine::Connection Listen(std::map<std::string, ListEvent, std::less<>>& events, const engine::Object* receiver,
-                                     ListAction action, const engine::GameObject* object, std::string_view key);
+    static engine::Connection Listen(std::map<std::string, ListEvent, std::less<>>& events,
+                                     const engine::Object* receiver, ListAction action,
+                                     const engine::GameObject* object, std::string_view key);
     static void StopListen(std::map<std::string, ListEvent, std::less<>>& events, const engine::Object* receiver,
                            const engine::GameObject* object, std::string_view key);
     static void Raise(const std::map<std::string, ListEvent, std::less<>>& events, const std::string& id, int index,

@@ -87,7 +87,9 @@ void VariablesManager::ListRemove(ListVariables* list, int index) {
     if (engine::IsAlive(list)) list->Remove(index);
 }
 
-void VariablesManager::ListRemove(engine::GameObject* target, Position position) { ListRemove(ListOf(target), position); }
+void VariablesManager::ListRemove(engine::GameObject* target, Position position) {
+    ListRemove(ListOf(target), position);
+}
 
 void VariablesManager::ListRemove(ListVariables* list, Position position) {
     if (engine::IsAlive(list)) list->Remove(position, 0);

@@ -29,9 +29,9 @@ Variable* LocalVariablesUtilities::Get(engine::GameObject* target, std::string_v
     while (slash != std::string_view::npos) {
         const size_t start = slash + 1;
         slash = name.find(SLASH_CHAR, start);
-        const std::string_view segment = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        engine::GameObject* holder =
-            found->dataType() == DataType::GameObject ? found->varObj.Get().Get() : nullptr;
+        const std::string_view segment =
+            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        engine::GameObject* holder = found->dataType() == DataType::GameObject ? found->varObj.Get().Get() : nullptr;
         if (!holder) continue;
         found = GetSingle(holder, segment, inChildren);
         if (!found) return nullptr;

@@ -58,30 +58,30 @@ protected:
 
 // One advert manager: its reward panel field, rewarded operation and finish handler (which also
 // takes the result code as a number, for authored calls).
-#define ADS_MANAGER_CLASS(Class, Panel, ShowRewardedName, FinishedName)         \
-    class Class : public AdsManagerBase {                                       \
-        ENGINE_OBJECT(Class, AdsManagerBase)                                    \
-    public:                                                                     \
-        engine::Ref<engine::GameObject> Panel;                                  \
-                                                                                \
-        template <class V> void Reflect(V& v) {                                 \
-            engine::Behaviour::Reflect(v);                                      \
-            v(#Panel, Panel);                                                   \
-            ReflectSettings(v);                                                 \
-        }                                                                       \
-                                                                                \
-        void ShowRewardedName() { ShowRewarded(); }                             \
-        void FinishedName(ShowResult result) { Reward(result); }                \
+#define ADS_MANAGER_CLASS(Class, Panel, ShowRewardedName, FinishedName)            \
+    class Class : public AdsManagerBase {                                          \
+        ENGINE_OBJECT(Class, AdsManagerBase)                                       \
+    public:                                                                        \
+        engine::Ref<engine::GameObject> Panel;                                     \
+                                                                                   \
+        template <class V> void Reflect(V& v) {                                    \
+            engine::Behaviour::Reflect(v);                                         \
+            v(#Panel, Panel);                                                      \
+            ReflectSettings(v);                                                    \
+        }                                                                          \
+                                                                                   \
+        void ShowRewardedName() { ShowRewarded(); }                                \
+        void FinishedName(ShowResult result) { Reward(result); }                   \
         void FinishedName(int result) { Reward(static_cast<ShowResult>(result)); } \
-        engine::GameObject* RewardPanel() const override { return Panel.Get(); } \
-                                                                                \
-    protected:                                                                  \
-        void OnAdFinished(ShowResult result) override { FinishedName(result); } \
+        engine::GameObject* RewardPanel() const override { return Panel.Get(); }   \
+                                                                                   \
+    protected:                                                                     \
+        void OnAdFinished(ShowResult result) override { FinishedName(result); }    \
     };
 
 // Registers a manager's named operations (one use per line: the type macros need distinct lines).
-#define ADS_MANAGER_DEFINE(Class, ShowRewardedName, FinishedName)                                    \
-    ENGINE_DEFINE_TYPE(Class, #Class) {                                                              \
-        type.Method(#ShowRewardedName, &Class::ShowRewardedName);                                    \
-        type.Method(#FinishedName, static_cast<void (Class::*)(int)>(&Class::FinishedName));         \
+#define ADS_MANAGER_DEFINE(Class, ShowRewardedName, FinishedName)                            \
+    ENGINE_DEFINE_TYPE(Class, #Class) {                                                      \
+        type.Method(#ShowRewardedName, &Class::ShowRewardedName);                            \
+        type.Method(#FinishedName, static_cast<void (Class::*)(int)>(&Class::FinishedName)); \
     }

@@ -34,7 +34,8 @@ engine::Routine ActionFloatingText::Execute(engine::GameObject* invoker, const O
     forceStop = false;
     engine::Transform* on = target.GetTransform(invoker);
     if (on) {
-        if (engine::GameObject* shown = Orvane::Messages::FloatingMessageManager::Show(Text(invoker), color, on, offset, time)) {
+        if (engine::GameObject* shown =
+                Orvane::Messages::FloatingMessageManager::Show(Text(invoker), color, on, offset, time)) {
             if (size != 1) {
                 // The message's animator owns its scale: the size goes on a holder around it, which
                 // goes away with the message.

@@ -17,8 +17,7 @@ public:
     bool bold = false;
     int fontSize = 0;  // the largest size of the text; 0 keeps the template's
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("showVariable", showVariable);
         v("variable", variable);

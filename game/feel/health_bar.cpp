@@ -22,7 +22,8 @@ void HealthBar::LateUpdate() {
     const bool visible = full_ > 0 && fraction_ < 0.999f && fraction_ > 0.0f;
     if (shown->activeSelf() != visible) shown->SetActive(visible);
     if (!visible) return;
-    if (engine::Camera* camera = engine::Camera::main()) shown->transform()->SetRotation(camera->transform()->rotation());
+    if (engine::Camera* camera = engine::Camera::main())
+        shown->transform()->SetRotation(camera->transform()->rotation());
     if (engine::Transform* f = fill.Get()) {
         engine::Vector3 scale = f->localScale();
         scale.x = std::max(0.001f, width * fraction_);
@@ -31,6 +32,7 @@ void HealthBar::LateUpdate() {
         at.x = -0.5f * width * (1.0f - fraction_);
         f->SetLocalPosition(at);
         if (auto* renderer = f->gameObject()->GetComponent<engine::MeshRenderer>())
-            renderer->material()->SetMainColor(engine::Color::Lerp(engine::Color(0.95f, 0.15f, 0.1f, 1), engine::Color(0.2f, 0.9f, 0.25f, 1), fraction_));
+            renderer->material()->SetMainColor(engine::Color::Lerp(engine::Color(0.95f, 0.15f, 0.1f, 1),
+                                                                   engine::Color(0.2f, 0.9f, 0.25f, 1), fraction_));
     }
 }

@@ -12,8 +12,8 @@ class HealthBar : public engine::Behaviour {
     ENGINE_OBJECT(HealthBar, engine::Behaviour)
 public:
     std::string variable = "HP";
-    engine::Ref<engine::GameObject> bar;    // shown below full health; turned to the camera
-    engine::Ref<engine::Transform> fill;    // scaled along x from the bar's left end
+    engine::Ref<engine::GameObject> bar;  // shown below full health; turned to the camera
+    engine::Ref<engine::Transform> fill;  // scaled along x from the bar's left end
     float width = 1.4f;
 
     template <class V> void Reflect(V& v) {

@@ -8,13 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 
-ENGINE_DEFINE_TYPE(HitFlash, "HitFlash") {
-    type.Method("Flash", &HitFlash::Flash);
-}
+ENGINE_DEFINE_TYPE(HitFlash, "HitFlash") { type.Method("Flash", &HitFlash::Flash); }
 
-ENGINE_DEFINE_TYPE(CameraShake, "CameraShake") {
-    type.Method("Shake", &CameraShake::Shake);
-}
+ENGINE_DEFINE_TYPE(CameraShake, "CameraShake") { type.Method("Shake", &CameraShake::Shake); }
 
 void HitFlash::Apply(bool on) {
     for (auto* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {

@@ -13,9 +13,9 @@ public:
     // Each copy's velocity gets up to this much of a varied offset, so a burst spreads.
     float spread = 0;
     float gravity = 0;
-    engine::Vector3 spin;          // degrees per second, in the object's own axes
-    float endScale = 1;            // the scale at the end, as a factor of the start's
-    bool stopAtGround = false;     // debris rests on the road instead of falling through it
+    engine::Vector3 spin;  // degrees per second, in the object's own axes
+    float endScale = 1;  // the scale at the end, as a factor of the start's
+    bool stopAtGround = false;  // debris rests on the road instead of falling through it
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);

@@ -18,20 +18,20 @@ class IInputBackend;
 
 struct GameHostOptions {
     enum class Scenes {
-        None,      // no scene source
+        None,  // no scene source
         Optional,  // assets/build.json when there is one, else an empty list
         Required,  // assets/build.json, with an error logged when it is missing
     };
 
     std::optional<std::filesystem::path> assetsDir;  // unset: the asset root stays as it is
-    std::optional<int> seed;                         // unset: the random source is not seeded
+    std::optional<int> seed;  // unset: the random source is not seeded
     // The player's data folder, resolved as the program's --data-dir (see DataFolder::Resolve);
     // the preference store opens there. `dataFolderAsGiven` opens it without resolving.
     std::optional<std::filesystem::path> dataDir;
     bool dataFolderAsGiven = false;
     bool openPrefs = true;
     std::optional<std::filesystem::path> cloudDir;  // unset: beside the data folder
-    engine::IInputBackend* input = nullptr;         // none: the input back end stays as it is
+    engine::IInputBackend* input = nullptr;  // none: the input back end stays as it is
     // Each frame, in the input step before the input of the frame is read (scripts, the bot).
     std::function<void()> beforeInput;
     // Right after the engine is made, before the host adds its own hooks (a benchmark's clocks).

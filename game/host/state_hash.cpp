@@ -36,9 +36,7 @@ public:
         Int(s.size());
         Bytes(s.data(), s.size());
     }
-    void Vector(engine::Vector3 v) {
-        Float(v.x), Float(v.y), Float(v.z);
-    }
+    void Vector(engine::Vector3 v) { Float(v.x), Float(v.y), Float(v.z); }
     void Value(const engine::Value& value) {
         using Kind = engine::Value::Kind;
         Int(static_cast<uint64_t>(value.kind()));

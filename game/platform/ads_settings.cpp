@@ -40,7 +40,8 @@ float ReadSeconds(const Json& object, const char* field, const std::string& wher
     const Json& v = object[field];
     if (!v.is_number()) throw SettingsError(where + "." + field + ": expected a number of seconds");
     const float seconds = v.get<float>();
-    if (!std::isfinite(seconds) || seconds < 0) throw SettingsError(where + "." + field + ": expected 0 or more seconds");
+    if (!std::isfinite(seconds) || seconds < 0)
+        throw SettingsError(where + "." + field + ": expected 0 or more seconds");
     return seconds;
 }
 
@@ -64,9 +65,9 @@ AdsSettings::AdsSettings() {
 
 const std::string& AdsSettings::GameIdFor(RuntimePlatform platform) const {
     switch (platform) {
-    case RuntimePlatform::IPhone: return iosGameId;
-    case RuntimePlatform::Android: return androidGameId;
-    case RuntimePlatform::Other: break;
+        case RuntimePlatform::IPhone: return iosGameId;
+        case RuntimePlatform::Android: return androidGameId;
+        case RuntimePlatform::Other: break;
     }
     return otherGameId;
 }
@@ -109,7 +110,8 @@ std::string AdsSettings::LoadText(const std::string& text, const std::string& so
                 p.duration = ReadSeconds(entry, "duration", where, p.duration);
                 p.result = ReadResult(entry, where, p.result);
                 if (entry.contains("showable")) {
-                    if (!entry["showable"].is_boolean()) throw SettingsError(where + ".showable: expected true or false");
+                    if (!entry["showable"].is_boolean())
+                        throw SettingsError(where + ".showable: expected true or false");
                     p.showable = entry["showable"].get<bool>();
                 }
                 read.placements[id] = p;

@@ -25,9 +25,9 @@ RuntimePlatform& PlatformSetting() {
 
 const char* ShowResultName(ShowResult result) {
     switch (result) {
-    case ShowResult::Failed: return "failed";
-    case ShowResult::Skipped: return "skipped";
-    case ShowResult::Finished: return "finished";
+        case ShowResult::Failed: return "failed";
+        case ShowResult::Skipped: return "skipped";
+        case ShowResult::Finished: return "finished";
     }
     return "unknown";
 }

@@ -39,8 +39,8 @@ ICloudSaveClient* CloudSaveClient::Instance() {
     LocalCloudSaveClient* raw = local.get();
     // Saves are written at the frame's commit point, after the preference store's commit, so
     // that the device save and the cloud save of one frame land together.
-    return EngineService<ICloudSaveClient>::Install(*engine, std::move(local), [raw] { raw->Tick(); },
-                                                    [raw] { raw->CommitFrame(); });
+    return EngineService<ICloudSaveClient>::Install(
+        *engine, std::move(local), [raw] { raw->Tick(); }, [raw] { raw->CommitFrame(); });
 }
 
 void CloudSaveClient::Use(std::shared_ptr<ICloudSaveClient> client) {

@@ -13,13 +13,13 @@
 
 // The two kinds of cloud variable.
 enum class CloudVariableKind : int {
-    Currency = 0,     // an amount, merged as its CloudMerge says (never negative when so declared)
+    Currency = 0,  // an amount, merged as its CloudMerge says (never negative when so declared)
     LatestValue = 1,  // a plain value: the newest write wins
 };
 
 // How a currency merges when two devices' saves meet.
 enum class CloudMerge : int {
-    Newest = 0,   // spendable (money): the newest write wins, so money spent stays spent
+    Newest = 0,  // spendable (money): the newest write wins, so money spent stays spent
     Largest = 1,  // a count that only grows (kills, unlocks): the larger wins
 };
 

@@ -7,8 +7,7 @@
 
 #include "engine/core/engine.h"
 
-template <class I>
-class EngineService {
+template <class I> class EngineService {
 public:
     using Tick = std::function<void()>;
 
@@ -33,9 +32,10 @@ public:
         slot->hookKey = engine.AddPhaseHook(engine::FramePhase::AfterUpdate, [slot] {
             if (slot->tick) slot->tick();
         });
-        slot->frameEndKey = slot->frameEnd ? engine.AddPhaseHook(engine::FramePhase::FrameEnd, [slot] {
-            if (slot->frameEnd) slot->frameEnd();
-        })
+        slot->frameEndKey = slot->frameEnd ? engine.AddPhaseHook(engine::FramePhase::FrameEnd,
+                                                                 [slot] {
+                                                                     if (slot->frameEnd) slot->frameEnd();
+                                                                 })
                                            : 0;
         return slot->service.get();
     }

@@ -89,7 +89,8 @@ void LocalAdvertisingService::SkipShowing() {
 void LocalAdvertisingService::Tick() {
     const int frame = engine::Time::frameCount();
     std::vector<Report> due;
-    auto later = std::stable_partition(reports_.begin(), reports_.end(), [frame](const Report& r) { return r.frame >= frame; });
+    auto later =
+        std::stable_partition(reports_.begin(), reports_.end(), [frame](const Report& r) { return r.frame >= frame; });
     due.assign(std::make_move_iterator(later), std::make_move_iterator(reports_.end()));
     reports_.erase(later, reports_.end());
 

@@ -61,7 +61,7 @@ private:
     bool initialized_ = false;
     std::string gameId_;
     bool testMode_ = false;
-    double initializedAt_ = 0;                            // game clock
+    double initializedAt_ = 0;  // game clock
     std::map<std::string, double, std::less<>> readyAt_;  // after an advert of the placement
     std::optional<Advert> showing_;
     std::vector<Report> reports_;

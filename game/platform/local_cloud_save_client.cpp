@@ -2,7 +2,6 @@
 // written in one transaction per save, and the merge of two devices' saves.
 #include "game/platform/local_cloud_save_client.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -24,9 +23,9 @@ constexpr const char* LOG_PREFIX = "Cloud save: ";
 // (the 168 rows of one copy) shares its millisecond instead of running ahead of the clock.
 int64_t WriteClock() {
     static int64_t last = 0;
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     last = std::max<int64_t>(now, last);
     return last;
 }
@@ -177,34 +176,37 @@ void LocalCloudSaveClient::Save() { pending_.push_back({Request::Save, engine::T
 void LocalCloudSaveClient::Tick() {
     const int frame = engine::Time::frameCount();
     std::vector<Pending> due;
-    auto keep = std::stable_partition(pending_.begin(), pending_.end(), [frame](const Pending& p) { return p.frame >= frame; });
+    auto keep =
+        std::stable_partition(pending_.begin(), pending_.end(), [frame](const Pending& p) { return p.frame >= frame; });
     due.assign(keep, pending_.end());
     pending_.erase(keep, pending_.end());
     for (const Pending& p : due) {
         // A listener that throws must not cost the other requests their completion.
         try {
             switch (p.request) {
-            case Request::Initialize:
-                initialized_ = true;
-                cloudSaveActive_ = activateRequested_;
-                if (autoSignIn_) signedIn_ = true;
-                if (autoCloudLoad_ && cloudSaveActive_ && signedIn_) pending_.push_back({Request::Load, frame});
-                onInitializeComplete.Invoke();
-                break;
-            case Request::SignIn:
-                if (initialized_) signedIn_ = true;
-                else engine::Debug::LogWarning(std::string(LOG_PREFIX) + "cannot sign in before the client is initialised");
-                break;
-            case Request::Load: {
-                const bool ok = CompleteLoad();
-                onCloudLoadComplete.Invoke(ok);
-                break;
-            }
-            case Request::Save: {
-                const bool ok = p.written ? p.ok : CompleteSave();
-                onCloudSaveComplete.Invoke(ok);
-                break;
-            }
+                case Request::Initialize:
+                    initialized_ = true;
+                    cloudSaveActive_ = activateRequested_;
+                    if (autoSignIn_) signedIn_ = true;
+                    if (autoCloudLoad_ && cloudSaveActive_ && signedIn_) pending_.push_back({Request::Load, frame});
+                    onInitializeComplete.Invoke();
+                    break;
+                case Request::SignIn:
+                    if (initialized_) signedIn_ = true;
+                    else
+                        engine::Debug::LogWarning(std::string(LOG_PREFIX) +
+                                                  "cannot sign in before the client is initialised");
+                    break;
+                case Request::Load: {
+                    const bool ok = CompleteLoad();
+                    onCloudLoadComplete.Invoke(ok);
+                    break;
+                }
+                case Request::Save: {
+                    const bool ok = p.written ? p.ok : CompleteSave();
+                    onCloudSaveComplete.Invoke(ok);
+                    break;
+                }
             }
         } catch (const std::exception& e) {
             engine::Debug::LogException(e);
@@ -334,7 +336,8 @@ bool LocalCloudSaveClient::CompleteSave() {
             continue;
         }
         if (!ok) {
-            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " + error.message);
+            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " +
+                                    error.message);
             return false;
         }
 
@@ -344,12 +347,15 @@ bool LocalCloudSaveClient::CompleteSave() {
         Merge(cloud);
         const int64_t revision = cloud.revision + 1;
         const int64_t savedAt = WriteClock();
-        ok = Exec(db, "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value);"
-                     "CREATE TABLE IF NOT EXISTS variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);",
-                     error);
+        ok = Exec(
+            db,
+            "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value);"
+            "CREATE TABLE IF NOT EXISTS variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);",
+            error);
         if (ok) {
-            Statement meta(db.get(),
-                           "INSERT OR REPLACE INTO meta(key, value) VALUES ('format', ?1), ('revision', ?2), ('saved', ?3)");
+            Statement meta(
+                db.get(),
+                "INSERT OR REPLACE INTO meta(key, value) VALUES ('format', ?1), ('revision', ?2), ('saved', ?3)");
             meta.BindText(1, FORMAT);
             sqlite3_bind_int64(meta.get(), 2, revision);
             sqlite3_bind_int64(meta.get(), 3, savedAt);
@@ -357,7 +363,8 @@ bool LocalCloudSaveClient::CompleteSave() {
             if (!ok) error = SqliteError(db, meta.code());
         }
         if (ok) {
-            Statement row(db.get(), "INSERT OR REPLACE INTO variables(key, kind, value, written) VALUES (?1, ?2, ?3, ?4)");
+            Statement row(db.get(),
+                          "INSERT OR REPLACE INTO variables(key, kind, value, written) VALUES (?1, ?2, ?3, ?4)");
             ok = row.ok();
             if (!ok) error = SqliteError(db, row.code());
             for (auto it = entries_.begin(); ok && it != entries_.end(); ++it) {
@@ -376,7 +383,8 @@ bool LocalCloudSaveClient::CompleteSave() {
             Exec(db, "ROLLBACK", ignored);
             entries_ = entriesBefore;
             baseRevision_ = baseBefore;
-            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " + error.message);
+            engine::Debug::LogError(std::string(LOG_PREFIX) + "could not save to " + file.string() + ": " +
+                                    error.message);
             return false;
         }
         baseRevision_ = revision;
@@ -389,8 +397,8 @@ bool LocalCloudSaveClient::CompleteSave() {
 
 // ---- variables --------------------------------------------------------------------------
 
-void LocalCloudSaveClient::DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind, bool allowNegative,
-                                      CloudMerge merge) {
+void LocalCloudSaveClient::DeclareInt(std::string_view key, int defaultValue, CloudVariableKind kind,
+                                      bool allowNegative, CloudMerge merge) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry e;

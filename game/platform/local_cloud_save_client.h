@@ -80,7 +80,7 @@ private:
         bool allowNegative = true;
         CloudMerge merge = CloudMerge::Newest;
         bool declared = false;
-        bool dirty = false;   // written since the last load or save
+        bool dirty = false;  // written since the last load or save
         int64_t written = 0;  // ms since 1970 of the last write
     };
     enum class Request { Initialize, SignIn, Load, Save };
@@ -88,7 +88,7 @@ private:
         Request request;
         int frame;
         bool written = false;  // a save written at its frame's commit point
-        bool ok = false;       // and how that went
+        bool ok = false;  // and how that went
     };
 
     bool CompleteLoad();
@@ -106,5 +106,5 @@ private:
     bool autoCloudLoad_ = false;
     bool activateRequested_ = false;
     int64_t baseRevision_ = -1;  // the cloud's revision at the last load or save; -1: never synced
-    int64_t savedAt_ = 0;        // the cloud's 'saved' time at the last load or save
+    int64_t savedAt_ = 0;  // the cloud's 'saved' time at the last load or save
 };

@@ -20,8 +20,7 @@ public:
     // An interface here is an abstract class: a concrete I is refused with
     // std::invalid_argument(NOT_AN_INTERFACE). Behaviours of the object that implement I, in
     // component order.
-    template <class I>
-    static std::vector<I*> GetInterfaces(engine::GameObject* object) {
+    template <class I> static std::vector<I*> GetInterfaces(engine::GameObject* object) {
         RequireInterface<I>();
         std::vector<I*> out;
         if (!engine::IsAlive(object)) return out;
@@ -29,14 +28,12 @@ public:
             if (I* i = dynamic_cast<I*>(b)) out.push_back(i);
         return out;
     }
-    template <class I>
-    static I* GetInterface(engine::GameObject* object) {
+    template <class I> static I* GetInterface(engine::GameObject* object) {
         std::vector<I*> all = GetInterfaces<I>(object);
         return all.empty() ? nullptr : all.front();
     }
     // The same over the object and its active descendants (inactive ones are not searched).
-    template <class I>
-    static std::vector<I*> GetInterfacesInChildren(engine::GameObject* object) {
+    template <class I> static std::vector<I*> GetInterfacesInChildren(engine::GameObject* object) {
         RequireInterface<I>();
         std::vector<I*> out;
         if (!engine::IsAlive(object)) return out;
@@ -44,8 +41,7 @@ public:
             if (I* i = dynamic_cast<I*>(b)) out.push_back(i);
         return out;
     }
-    template <class I>
-    static I* GetInterfaceInChildren(engine::GameObject* object) {
+    template <class I> static I* GetInterfaceInChildren(engine::GameObject* object) {
         std::vector<I*> all = GetInterfacesInChildren<I>(object);
         return all.empty() ? nullptr : all.front();
     }
@@ -57,8 +53,7 @@ public:
     static engine::Bounds GetGlobalBounds(engine::GameObject* object);
 
 private:
-    template <class I>
-    static void RequireInterface() {
+    template <class I> static void RequireInterface() {
         if constexpr (!std::is_abstract_v<I>) throw std::invalid_argument(NOT_AN_INTERFACE);
     }
 };

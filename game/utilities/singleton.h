@@ -11,8 +11,7 @@
 
 namespace Kivo {
 
-template <class T>
-class Singleton : public KivoBehaviour {
+template <class T> class Singleton : public KivoBehaviour {
 public:
     using Super = KivoBehaviour;
     static const engine::TypeInfo& StaticType() {
@@ -37,8 +36,7 @@ private:
     static inline engine::Ref<T> instance_;
 };
 
-template <class T>
-class SingletonPersist : public KivoBehaviour {
+template <class T> class SingletonPersist : public KivoBehaviour {
 public:
     using Super = KivoBehaviour;
     static const engine::TypeInfo& StaticType() {

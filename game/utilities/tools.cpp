@@ -45,7 +45,8 @@ std::string Tools::FormatTime(double seconds) {
     const auto total = static_cast<long long>(whole);
     const auto thousandths = static_cast<int>(std::trunc((magnitude - whole) * 1000.0));
     std::string text = negative ? "-" : "";
-    text += engine::Format("{0:00}:{1:00}.{2:000}", total / 60, static_cast<int>(total % 60), std::min(thousandths, 999));
+    text +=
+        engine::Format("{0:00}:{1:00}.{2:000}", total / 60, static_cast<int>(total % 60), std::min(thousandths, 999));
     return text;
 }
 
@@ -82,7 +83,9 @@ engine::Rect Tools::BoundsToScreenRect(const engine::Bounds& bounds) {
 engine::GameObject* Tools::InstantiateFromResource(const std::string& path) {
     auto it = preloads.find(path);
     if (it == preloads.end() || !it->second)
-        it = preloads.insert_or_assign(path, engine::Ref<engine::GameObject>(engine::Resources::Load<engine::GameObject>(path)))
+        it = preloads
+                 .insert_or_assign(path,
+                                   engine::Ref<engine::GameObject>(engine::Resources::Load<engine::GameObject>(path)))
                  .first;
     engine::GameObject* original = it->second.Get();
     return original ? engine::Instantiate(original) : nullptr;
@@ -111,7 +114,8 @@ std::string Tools::EncodeBase64(std::string_view bytes) {
     }
     if (i < bytes.size()) {
         const bool two = i + 1 < bytes.size();
-        const auto n = (static_cast<unsigned char>(bytes[i]) << 16) | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
+        const auto n =
+            (static_cast<unsigned char>(bytes[i]) << 16) | (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0);
         out += BASE64[(n >> 18) & 63];
         out += BASE64[(n >> 12) & 63];
         out += two ? BASE64[(n >> 6) & 63] : '=';

@@ -34,14 +34,12 @@ public:
 
     // Keeps a value (anything with reflected fields, or a field type such as int, string,
     // vectors of those) under `prefKey` as its JSON text in Base64.
-    template <class T>
-    static void Save(std::string_view prefKey, T& object) {
+    template <class T> static void Save(std::string_view prefKey, T& object) {
         engine::PlayerPrefs::SetString(prefKey, EncodeBase64(engine::ToJson(object).dump()));
     }
     // The value kept under `prefKey`; a default T when there is none or it cannot be read
     // (logged as an error naming the key).
-    template <class T>
-    static T Load(std::string_view prefKey) {
+    template <class T> static T Load(std::string_view prefKey) {
         T object{};
         if (!engine::PlayerPrefs::HasKey(prefKey)) return object;
         std::string json;

@@ -27,7 +27,9 @@ public:
     class Advert : public ShowAdPlacementContent {
     public:
         Advert(std::string id, ScriptedService& owner) : ShowAdPlacementContent(std::move(id)), owner_(owner) {}
-        void Show(ShowResultCallback onFinish) override { owner_.shown.push_back({placementId(), std::move(onFinish)}); }
+        void Show(ShowResultCallback onFinish) override {
+            owner_.shown.push_back({placementId(), std::move(onFinish)});
+        }
 
     private:
         ScriptedService& owner_;
@@ -87,8 +89,9 @@ TEST_F(AdsManagersTest, StartInitialisesTheServiceWithThePlatformsGameId) {
         std::string gameId;
     };
     const AdsSettings& settings = AdsSettings::Shared();
-    for (const Case& c : {Case{RuntimePlatform::Other, "authored"}, Case{RuntimePlatform::Android, settings.androidGameId},
-                          Case{RuntimePlatform::IPhone, settings.iosGameId}}) {
+    for (const Case& c :
+         {Case{RuntimePlatform::Other, "authored"}, Case{RuntimePlatform::Android, settings.androidGameId},
+          Case{RuntimePlatform::IPhone, settings.iosGameId}}) {
         AdvertisingService::SetPlatform(c.platform);
         auto* m = engine::GameObject::Create("Ads")->AddComponent<AdsManagerRepairBus>();
         m->gameId = "authored";
@@ -116,7 +119,7 @@ TEST_F(AdsManagersTest, ARoutineStartedBeforeThePlacementIsReadyChecksOncePerFra
     EXPECT_TRUE(service->shown[0].onFinish);
     Step(3);
     EXPECT_EQ(service->readyChecks, 7);  // the routine has ended
-    EXPECT_FALSE(panel->activeSelf());   // nothing until the advert reports
+    EXPECT_FALSE(panel->activeSelf());  // nothing until the advert reports
 }
 
 TEST_F(AdsManagersTest, OnlyAFinishedRewardedAdvertActivatesThePanel) {
@@ -163,7 +166,8 @@ TEST_F(AdsManagersTest, EveryManagerActivatesThePanelOfItsClass) {
                               {"AdsManagerRepairBus", "CanvasRepairOK", "ShowRewaredRepairBus", "AdFinishedRepairBus"}};
     for (int n = 1; n <= 29; ++n) {
         const std::string s = std::to_string(n);
-        all.push_back({"AdsManagerRepairAndloadMap" + s, "CanvasRepairAndLoadMap" + s, "ShowRewaredMap" + s, "AdFinishedMap" + s});
+        all.push_back({"AdsManagerRepairAndloadMap" + s, "CanvasRepairAndLoadMap" + s, "ShowRewaredMap" + s,
+                       "AdFinishedMap" + s});
     }
     service->ready = true;
     for (const Names& names : all) {
@@ -253,14 +257,16 @@ TEST_F(LocalAdvertisingTest, PlacementsBecomeReadyOnTheGameClockOneAdvertAtATime
     EXPECT_EQ(dynamic_cast<ShowAdPlacementContent*>(local->GetPlacementContent("promo").get()), nullptr);
 
     std::vector<std::string> results;
-    auto record = [&](const char* what) { return [&results, what](ShowResult r) { results.push_back(std::string(what) + " " + ShowResultName(r)); }; };
+    auto record = [&](const char* what) {
+        return [&results, what](ShowResult r) { results.push_back(std::string(what) + " " + ShowResultName(r)); };
+    };
     auto advert = std::dynamic_pointer_cast<ShowAdPlacementContent>(local->GetPlacementContent("video"));
     ASSERT_TRUE(advert);
     advert->Show(record("first"));
     ASSERT_TRUE(local->Showing());
     EXPECT_FLOAT_EQ(local->Showing()->remaining, 0.2f);
     EXPECT_FALSE(local->IsReady("rewardedVideo"));  // one advert on screen at a time
-    advert->Show(record("second"));                 // so this one fails, on the next frame
+    advert->Show(record("second"));  // so this one fails, on the next frame
     EXPECT_TRUE(results.empty());
     Step();
     EXPECT_EQ(results, (std::vector<std::string>{"second failed"}));
@@ -282,7 +288,9 @@ TEST(AdsSettingsFile, TheShippedFileLoadsAndMistakesAreNamed) {
 
     AdsSettings s;
     ASSERT_EQ(s.LoadText(R"({"format": "busdefense-ads/1", "readyDelay": 2,
-        "placements": {"rewardedVideo": {"duration": 4, "result": "skipped"}, "promo": {"showable": false}}})", "a.json"), "");
+        "placements": {"rewardedVideo": {"duration": 4, "result": "skipped"}, "promo": {"showable": false}}})",
+                         "a.json"),
+              "");
     EXPECT_EQ(s.readyDelay, 2);
     EXPECT_EQ(s.placements["rewardedVideo"].result, ShowResult::Skipped);
     EXPECT_EQ(s.placements["rewardedVideo"].duration, 4);

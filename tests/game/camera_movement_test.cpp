@@ -78,9 +78,7 @@ protected:
     CameraMovement* movement = nullptr;
 };
 
-TEST_F(CameraMovementTest, TheTiltStartsFromTheTilter) {
-    EXPECT_NEAR(movement->rotX, -90, 1e-3);
-}
+TEST_F(CameraMovementTest, TheTiltStartsFromTheTilter) { EXPECT_NEAR(movement->rotX, -90, 1e-3); }
 
 TEST_F(CameraMovementTest, OneFingerPansTheRigAgainstTheFingerFromWhereThePanBegan) {
     input.BeginTouch(0, CENTRE);

@@ -7,18 +7,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/value.h"
-#include "game/save_ok.h"
 #include "framework/variables/database_variables.h"
 #include "framework/variables/global_variables_manager.h"
+#include "game/save_ok.h"
 #include "tests/game/services_fixture.h"
 
 namespace {
@@ -31,14 +31,16 @@ using Orvane::Variables::VariablesManager;
 class RecordingClient : public ICloudSaveClient {
 public:
     void Initialize(bool activate, bool autoSignIn, bool autoLoad) override {
-        calls.push_back(std::string("Initialize ") + (activate ? "1" : "0") + (autoSignIn ? "1" : "0") + (autoLoad ? "1" : "0"));
+        calls.push_back(std::string("Initialize ") + (activate ? "1" : "0") + (autoSignIn ? "1" : "0") +
+                        (autoLoad ? "1" : "0"));
     }
     bool IsInitialized() const override { return true; }
     bool IsSignedIn() const override { return true; }
     void SignIn() override { calls.push_back("SignIn"); }
     void Load() override { calls.push_back("Load"); }
     void Save() override { calls.push_back("Save"); }
-    void DeclareInt(std::string_view key, int value, CloudVariableKind kind, bool allowNegative, CloudMerge = CloudMerge::Newest) override {
+    void DeclareInt(std::string_view key, int value, CloudVariableKind kind, bool allowNegative,
+                    CloudMerge = CloudMerge::Newest) override {
         declared[std::string(key)] = {kind, allowNegative};
         values.emplace(std::string(key), value);
     }
@@ -103,10 +105,14 @@ TEST_F(CloudManagerTest, DeclaresTheCloudVariablesWithTheirDefaultsAndKinds) {
     ASSERT_EQ(CloudManager::Client(), client.get());
     EXPECT_EQ(client->declared.size(), 169u);
     const std::vector<std::tuple<std::string, int, CloudVariableKind, bool>> expected = {
-        {"SaveOK", 0, CloudVariableKind::Currency, false},       {"Language", 1, CloudVariableKind::Currency, false},
-        {"Bank", 1000, CloudVariableKind::Currency, false},      {"NmeLife", 150, CloudVariableKind::Currency, false},
-        {"UnlockMap2", 0, CloudVariableKind::LatestValue, true}, {"UnlockMap3", 0, CloudVariableKind::LatestValue, true},
-        {"UnlockMap4", 0, CloudVariableKind::Currency, false},   {"UnlockMap56", 0, CloudVariableKind::Currency, false},
+        {"SaveOK", 0, CloudVariableKind::Currency, false},
+        {"Language", 1, CloudVariableKind::Currency, false},
+        {"Bank", 1000, CloudVariableKind::Currency, false},
+        {"NmeLife", 150, CloudVariableKind::Currency, false},
+        {"UnlockMap2", 0, CloudVariableKind::LatestValue, true},
+        {"UnlockMap3", 0, CloudVariableKind::LatestValue, true},
+        {"UnlockMap4", 0, CloudVariableKind::Currency, false},
+        {"UnlockMap56", 0, CloudVariableKind::Currency, false},
         {"ItemRepair", 2, CloudVariableKind::Currency, false},
     };
     for (const auto& [key, value, kind, allowNegative] : expected) {
@@ -124,12 +130,30 @@ TEST_F(CloudManagerTest, DeclaresTheCloudVariablesWithTheirDefaultsAndKinds) {
 
 TEST_F(CloudManagerTest, OperationsAreNamedAfterTheRowsAndCallableByName) {
     const engine::TypeInfo& type = CloudManager::StaticType();
-    for (const char* name : {"SaveToCloud", "LoadToGC", "Save", "SetLanguageToGC", "SetTotalKillToGC", "SetMoneyBaseToGC",
-                             "SetMoneyToGC", "SetMoneyNmeToGC", "SetBankGC", "GetBankGC", "SetBankToCloud",
-                             "SetGhilieSuitAmelioGC", "GetGhillieSuitAmelioGC", "SetGhillieSuitAmelioToCloud",
-                             "SetDmgBaseGhilieSuitGC", "GetDmgBaseGhillieSuitGC", "GetDammageTankUsaGC",
-                             "SetDammageTankUsaGC", "SetTankUsaUnlockToCloud", "GetUnlockMap2GC", "SetUnlockMap56GC",
-                             "SetUnlockMap30ToCloud", "SetItemRepairGC", "GetItemRepairGC"})
+    for (const char* name : {"SaveToCloud",
+                             "LoadToGC",
+                             "Save",
+                             "SetLanguageToGC",
+                             "SetTotalKillToGC",
+                             "SetMoneyBaseToGC",
+                             "SetMoneyToGC",
+                             "SetMoneyNmeToGC",
+                             "SetBankGC",
+                             "GetBankGC",
+                             "SetBankToCloud",
+                             "SetGhilieSuitAmelioGC",
+                             "GetGhillieSuitAmelioGC",
+                             "SetGhillieSuitAmelioToCloud",
+                             "SetDmgBaseGhilieSuitGC",
+                             "GetDmgBaseGhillieSuitGC",
+                             "GetDammageTankUsaGC",
+                             "SetDammageTankUsaGC",
+                             "SetTankUsaUnlockToCloud",
+                             "GetUnlockMap2GC",
+                             "SetUnlockMap56GC",
+                             "SetUnlockMap30ToCloud",
+                             "SetItemRepairGC",
+                             "GetItemRepairGC"})
         EXPECT_NE(type.FindMethod(name), nullptr) << name;
     for (const char* name : {"SetLanguageGC", "SetBankToGC", "SetGhillieSuitAmelioGC", "SetDmgBaseGhillieSuitGC",
                              "GetDammageTankUSAGC", "SetTankUSAUnlockToCloud", "SetUnlockMap1GC", "SetUnlockMap57GC"})
@@ -138,7 +162,8 @@ TEST_F(CloudManagerTest, OperationsAreNamedAfterTheRowsAndCallableByName) {
     int getters = 0, toCloud = 0;
     for (const auto& [name, method] : type.Methods()) {
         if (name.rfind("Get", 0) == 0 && name.size() > 5 && name.compare(name.size() - 2, 2, "GC") == 0) ++getters;
-        if (name.rfind("Set", 0) == 0 && name.size() > 10 && name.compare(name.size() - 7, 7, "ToCloud") == 0) ++toCloud;
+        if (name.rfind("Set", 0) == 0 && name.size() > 10 && name.compare(name.size() - 7, 7, "ToCloud") == 0)
+            ++toCloud;
     }
     EXPECT_EQ(getters, 168);
     EXPECT_EQ(toCloud, 168);
@@ -160,10 +185,11 @@ TEST_F(CloudManagerTest, FrameworkValuesGoToTheCloudTruncatedTowardZero) {
     CloudManager* manager = MakeManager();
     struct Case {
         float value;
-        int money;       // a currency: never below zero
+        int money;  // a currency: never below zero
         int unlockMap2;  // a latest value: negative values stay
     };
-    for (const Case& c : std::vector<Case>{{12.9f, 12, 12}, {-0.5f, 0, 0}, {7.0f, 7, 7}, {-3.7f, 0, -3}, {1e12f, 2147483647, 2147483647}}) {
+    for (const Case& c : std::vector<Case>{
+             {12.9f, 12, 12}, {-0.5f, 0, 0}, {7.0f, 7, 7}, {-3.7f, 0, -3}, {1e12f, 2147483647, 2147483647}}) {
         SCOPED_TRACE(c.value);
         VariablesManager::SetGlobal("Money", c.value);
         VariablesManager::SetGlobal("Unlock-Map2", c.value);
@@ -180,7 +206,8 @@ TEST_F(CloudManagerTest, ACloudMoneyOf250BecomesTheGlobal250WithOneChangeEvent) 
     CloudManager* manager = MakeManager();
     CloudManager::Client()->SetInt("Money", 250);
     int events = 0;
-    VariablesManager::events.SetOnChangeGlobal(manager, [&](const std::string&) { ++events; }, "Money");
+    VariablesManager::events.SetOnChangeGlobal(
+        manager, [&](const std::string&) { ++events; }, "Money");
 
     manager->SetMoneyToGC();
     const engine::Value money = VariablesManager::GetGlobal("Money");
@@ -205,7 +232,8 @@ TEST_F(CloudManagerTest, BeforeAnyCloudDataLoadToGCSetsEveryGlobalToItsDefault) 
 
     manager->LoadToGC();
     for (const CloudManager::Row& row : CloudManager::ROWS)
-        EXPECT_EQ(VariablesManager::GetGlobal(row.global).Get<float>(), static_cast<float>(row.defaultValue)) << row.global;
+        EXPECT_EQ(VariablesManager::GetGlobal(row.global).Get<float>(), static_cast<float>(row.defaultValue))
+            << row.global;
     EXPECT_EQ(VariablesManager::GetGlobal("Bank").Get<float>(), 1000.0f);
     EXPECT_EQ(VariablesManager::GetGlobal("MoneyBase").Get<float>(), 100.0f);
     EXPECT_EQ(VariablesManager::GetGlobal("NmeLife").Get<float>(), 150.0f);
@@ -232,9 +260,11 @@ TEST_F(CloudManagerTest, ABadGlobalStopsTheCopyToTheCloudAtItsRow) {
             Orvane::Variables::SOVariable entry;
             if (row == BAD_ROW && missing) continue;
             if (row == BAD_ROW)
-                entry.variable = Orvane::Variables::Variable(CloudManager::ROWS[row].global, DataType::String, "lots", true);
+                entry.variable =
+                    Orvane::Variables::Variable(CloudManager::ROWS[row].global, DataType::String, "lots", true);
             else
-                entry.variable = Orvane::Variables::Variable(CloudManager::ROWS[row].global, DataType::Number, 900.0f, true);
+                entry.variable =
+                    Orvane::Variables::Variable(CloudManager::ROWS[row].global, DataType::Number, 900.0f, true);
             database->variables.references.push_back(std::move(entry));
         }
         engine::AssetRegistry::Register("Resources/Orvane/Databases/DatabaseVariables.asset.json", database);
@@ -298,7 +328,8 @@ TEST_F(CloudManagerTest, InitialisesBeforeTheFirstFrameAndLoadsOnceInitialised) 
     client->values["UnlockMap4"] = 3;
     client->values["Bank"] = 4321;
     Step();
-    EXPECT_EQ(std::vector<int>({manager->Map2, manager->Map3, manager->Map4, manager->Bank}), std::vector<int>({1, 2, 3, 4321}));
+    EXPECT_EQ(std::vector<int>({manager->Map2, manager->Map3, manager->Map4, manager->Bank}),
+              std::vector<int>({1, 2, 3, 4321}));
 
     engine::Object::DestroyImmediate(manager->gameObject());
     EXPECT_EQ(client->onCloudLoadComplete.ListenerCount(), 0);

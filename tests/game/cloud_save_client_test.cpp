@@ -29,7 +29,8 @@ std::string ReadFile(const fs::path& file) {
 // One device: a client on the shared cloud folder, ticked by the fixture's engine, with a log
 // of its notifications.
 struct Device {
-    explicit Device(const fs::path& folder) : client(std::make_shared<LocalCloudSaveClient>([folder] { return folder; })) {
+    explicit Device(const fs::path& folder)
+        : client(std::make_shared<LocalCloudSaveClient>([folder] { return folder; })) {
         client->onInitializeComplete.AddListener([this] { seen.push_back("initialized"); });
         client->onCloudLoadComplete.AddListener([this](bool ok) { seen.push_back(ok ? "loaded" : "load failed"); });
         client->onCloudSaveComplete.AddListener([this](bool ok) { seen.push_back(ok ? "saved" : "save failed"); });
@@ -110,7 +111,8 @@ TEST_F(CloudSaveClientTest, FailuresAreReportedThroughTheSuccessFlag) {
                                            {"no folder", true, true, false, "no cloud folder is set"}}) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        auto client = std::make_shared<LocalCloudSaveClient>([folder = c.folder ? cloudFolder() : fs::path()] { return folder; });
+        auto client =
+            std::make_shared<LocalCloudSaveClient>([folder = c.folder ? cloudFolder() : fs::path()] { return folder; });
         std::vector<bool> results;
         client->onCloudLoadComplete.AddListener([&](bool ok) { results.push_back(ok); });
         client->onCloudSaveComplete.AddListener([&](bool ok) { results.push_back(ok); });
@@ -169,7 +171,8 @@ TEST_F(CloudSaveClientTest, ASaveIsReadByTheNextClientAndTheFileIsPlainSqlite) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(cloudFile().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT kind, value FROM variables WHERE key = 'UnlockMap2'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT kind, value FROM variables WHERE key = 'UnlockMap2'", -1, &stmt, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "latest");
     EXPECT_EQ(sqlite3_column_int(stmt, 1), 3);
@@ -182,17 +185,18 @@ TEST_F(CloudSaveClientTest, TwoDevicesSavesMergeByKind) {
     Device& a = ReadyDevice();
     Device& b = ReadyDevice();
 
-    b.client->SetInt("Money", 300);      // B earns money ...
-    b.client->SetInt("TotalKill", 10);   // B has killed more
-    b.client->SetInt("UnlockMap2", 7);   // the older write, though saved first
-    b.client->SetInt("Bank", 50);        // A never touches it
-    a.client->SetInt("Money", 500);      // ... and A's later write is the newest
+    b.client->SetInt("Money", 300);  // B earns money ...
+    b.client->SetInt("TotalKill", 10);  // B has killed more
+    b.client->SetInt("UnlockMap2", 7);  // the older write, though saved first
+    b.client->SetInt("Bank", 50);  // A never touches it
+    a.client->SetInt("Money", 500);  // ... and A's later write is the newest
     a.client->SetInt("TotalKill", 3);
     a.client->SetInt("UnlockMap2", 1);
     SaveAndWait(b);
     SaveAndWait(a);
 
-    const std::vector<std::pair<const char*, int>> merged = {{"Money", 500}, {"TotalKill", 10}, {"UnlockMap2", 1}, {"Bank", 50}};
+    const std::vector<std::pair<const char*, int>> merged = {
+        {"Money", 500}, {"TotalKill", 10}, {"UnlockMap2", 1}, {"Bank", 50}};
     for (const auto& [key, value] : merged) EXPECT_EQ(a.client->GetInt(key), value) << "A " << key;
     Device& c = ReadyDevice();
     for (const auto& [key, value] : merged) EXPECT_EQ(c.client->GetInt(key), value) << "C " << key;
@@ -212,7 +216,7 @@ TEST_F(CloudSaveClientTest, MoneySpentOnOneDeviceStaysSpentAfterAMerge) {
 
     a.client->SetInt("TotalKill", 4);  // A plays on and saves ...
     SaveAndWait(a);
-    b.client->SetInt("Money", 150);    // ... while B spends 850 and saves later
+    b.client->SetInt("Money", 150);  // ... while B spends 850 and saves later
     b.client->SetInt("TotalKill", 2);
     SaveAndWait(b);
 
@@ -229,7 +233,8 @@ TEST_F(CloudSaveClientTest, ANegativeCurrencyInTheFileReadsAsZero) {
     SaveAndWait(a);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(cloudFile().string().c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "UPDATE variables SET value = -1000000 WHERE key IN ('Money', 'UnlockMap2')", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "UPDATE variables SET value = -1000000 WHERE key IN ('Money', 'UnlockMap2')", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(db);
 
     Device& b = ReadyDevice();
@@ -266,16 +271,23 @@ TEST_F(CloudSaveClientTest, ADamagedCloudFileIsReportedAndKeptAsideByTheNextSave
     };
     const std::vector<Case> cases = {
         {"not a database", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, 'x'); }},
-        {"another program's database", [&](const fs::path& f) { sql(f, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
-        {"an unknown kind", [&](const fs::path& f) {
-             sql(f, "CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES ('format', 'busdefense-cloud/1');"
-                    "CREATE TABLE variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);"
-                    "INSERT INTO variables VALUES ('Money', 'gold', 5, 0);");
+        {"another program's database",
+         [&](const fs::path& f) { sql(f, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
+        {"an unknown kind",
+         [&](const fs::path& f) {
+             sql(f,
+                 "CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES ('format', "
+                 "'busdefense-cloud/1');"
+                 "CREATE TABLE variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);"
+                 "INSERT INTO variables VALUES ('Money', 'gold', 5, 0);");
          }},
-        {"a value that is no integer", [&](const fs::path& f) {
-             sql(f, "CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES ('format', 'busdefense-cloud/1');"
-                    "CREATE TABLE variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);"
-                    "INSERT INTO variables VALUES ('Money', 'currency', 'lots', 0);");
+        {"a value that is no integer",
+         [&](const fs::path& f) {
+             sql(f,
+                 "CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES ('format', "
+                 "'busdefense-cloud/1');"
+                 "CREATE TABLE variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);"
+                 "INSERT INTO variables VALUES ('Money', 'currency', 'lots', 0);");
          }},
     };
     for (const Case& c : cases) {
@@ -320,8 +332,10 @@ TEST_F(CloudSaveClientTest, TheCurrentEngineHasItsOwnClientAndTheDefaultFolderIs
     }
     EXPECT_EQ(CloudSaveClient::Find(), first);
 
-    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense"), fs::path("/home/p/.local/share/busdefense/cloud"));
-    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense/"), fs::path("/home/p/.local/share/busdefense/cloud"));
+    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense"),
+              fs::path("/home/p/.local/share/busdefense/cloud"));
+    EXPECT_EQ(CloudSaveClient::DefaultFolderFor("/home/p/.local/share/busdefense/"),
+              fs::path("/home/p/.local/share/busdefense/cloud"));
     EXPECT_EQ(CloudSaveClient::DefaultFolderFor(""), fs::path());
 }
 

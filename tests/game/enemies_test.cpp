@@ -16,8 +16,7 @@ namespace {
 
 constexpr int SEARCH_FRAMES = 26;  // one search period of 0.5 s at 0.02, and the frame it runs in
 
-template <class T>
-T* MakeEnemy(Vector3 at, const char* name = "Enemy") {
+template <class T> T* MakeEnemy(Vector3 at, const char* name = "Enemy") {
     GameObject* go = GameObject::Create(name);
     go->SetTag("Enemy");
     go->transform()->SetPosition(at);
@@ -192,7 +191,8 @@ TEST_F(GameTest, WaypointsAreTheChildrenInOrderAndTheEnemyWalksThemThenLeaves) {
     std::vector<int> visited;
     for (int frame = 0; frame < 200 && alive; ++frame) {
         Step();
-        if (alive && (visited.empty() || visited.back() != enemy->WaypointIndex)) visited.push_back(enemy->WaypointIndex);
+        if (alive && (visited.empty() || visited.back() != enemy->WaypointIndex))
+            visited.push_back(enemy->WaypointIndex);
         if (alive) {
             EXPECT_EQ(go->transform()->rotation(), Quaternion::identity);  // it never turns
         }

@@ -67,7 +67,8 @@ TEST_F(GameTest, HealthBarShowsOnlyBelowFullHealthAndFollowsIt) {
         float fraction;
     };
     // The first positive value is the full health.
-    const Case cases[] = {{150, false, 1}, {90, true, 0.6f}, {15, true, 0.1f}, {150, false, 1}, {-20, false, 0}, {0, false, 0}};
+    const Case cases[] = {{150, false, 1}, {90, true, 0.6f}, {15, true, 0.1f},
+                          {150, false, 1}, {-20, false, 0},  {0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hp);
         e.hp->varNum.Set(c.hp);

@@ -38,7 +38,8 @@ protected:
         return go;
     }
 
-    static engine::GameObject* Object(const std::string& name, engine::Vector3 at = {}, const std::string& tag = "Untagged") {
+    static engine::GameObject* Object(const std::string& name, engine::Vector3 at = {},
+                                      const std::string& tag = "Untagged") {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform()->SetPosition(at);
         go->SetTag(tag);
@@ -65,7 +66,6 @@ protected:
             scene, {engine::NavMeshBuildSource::Box(engine::Matrix4x4::Translate({0, -0.1f, 0}), {200, 0.2f, 200})},
             settings));
     }
-
 };
 
 }  // namespace game_test

@@ -13,8 +13,8 @@
 #include "engine/assets/player_prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/serialization/asset_registry.h"
 #include "engine/render/glyph_cache.h"
+#include "engine/serialization/asset_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -76,7 +76,6 @@ TEST_F(GermanScreens, Level1HudInGerman) {
     for (int i = 0; i < 30; ++i) engine.Step(0.02);  // the first countdown runs: "get ready" is up
     ExpectMatchesGolden(Draw(), "level1_hud_de");
 }
-
 
 // The width a line takes when drawn at `pixelScale` screen pixels per canvas unit, measured with
 // the glyphs the drawing uses (the layout of a text without a font of its own only estimates).

@@ -163,7 +163,8 @@ TEST_F(SceneHelpersTest, InterfacesAreFoundInComponentOrderAndOnlyOnActiveChildr
     EXPECT_EQ(points, (std::vector<int>{2, 1}));
     EXPECT_EQ(GameObjectExtensions::GetInterface<IDamageable>(root)->Points(), 2);
     points.clear();
-    for (IDamageable* d : GameObjectExtensions::GetInterfacesInChildren<IDamageable>(root)) points.push_back(d->Points());
+    for (IDamageable* d : GameObjectExtensions::GetInterfacesInChildren<IDamageable>(root))
+        points.push_back(d->Points());
     EXPECT_EQ(points, (std::vector<int>{2, 1, 1}));
     EXPECT_EQ(GameObjectExtensions::GetInterfaceInChildren<IDamageable>(hidden), nullptr);
 
@@ -184,7 +185,8 @@ public:
 
 TEST_F(SceneHelpersTest, ChildrenAreClearedAndBoundsStartFromTheOrigin) {
     auto* root = engine::GameObject::Create("Root");
-    for (const char* name : {"A", "B", "C"}) engine::GameObject::Create(name)->transform()->SetParent(root->transform());
+    for (const char* name : {"A", "B", "C"})
+        engine::GameObject::Create(name)->transform()->SetParent(root->transform());
     Kivo::GameObjectExtensions::ClearChildren(root->transform());
     EXPECT_EQ(root->transform()->childCount(), 3);  // gone at the end of the frame
     Step();
@@ -216,7 +218,7 @@ TEST_F(SceneHelpersTest, QueueProvidersGiveTheirLists) {
 
 TEST(KivoTools, FormatTime) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {75.5, "01:15.500"},  {59.9999, "00:59.999"}, {0, "00:00.000"},   {59.9999f, "00:59.999"},
+        {75.5, "01:15.500"}, {59.9999, "00:59.999"},  {0, "00:00.000"},      {59.9999f, "00:59.999"},
         {3600, "60:00.000"}, {6000.25, "100:00.250"}, {-75.5, "-01:15.500"}, {0.0005, "00:00.000"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Kivo::Tools::FormatTime(seconds), text) << seconds;
@@ -224,7 +226,8 @@ TEST(KivoTools, FormatTime) {
 
 TEST(KivoTools, Base64) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xff", 2), "AP8="}};
+        {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xff", 2), "AP8="}};
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(Kivo::Tools::EncodeBase64(bytes), text);
         std::string back;

@@ -29,7 +29,8 @@ TEST_F(GameTest, TheGridAnswersLikeAScanWithTiesInactiveObjectsAndExactRanges) {
     std::uniform_real_distribution<float> coord(-100, 100);
     std::vector<GameObject*> enemies;
     for (int i = 0; i < 300; ++i) {
-        enemies.push_back(Object("E" + std::to_string(i), {coord(random), coord(random) * 0.05f, coord(random)}, "Enemy"));
+        enemies.push_back(
+            Object("E" + std::to_string(i), {coord(random), coord(random) * 0.05f, coord(random)}, "Enemy"));
         if (i % 7 == 0) enemies.back()->SetActive(false);
     }
     // Exact ties: twins at one point and a cross of four around (50, 0, 50).
@@ -43,8 +44,8 @@ TEST_F(GameTest, TheGridAnswersLikeAScanWithTiesInactiveObjectsAndExactRanges) {
         Vector3 from;
         float range;
     };
-    std::vector<Query> queries = {{{-30, 0, 20}, 0}, {{-30, 0, 23}, 3}, {{-30, 0, 23}, 2.99f}, {cross, 3}, {cross, 2.999f},
-                                  {{500, 0, 500}, 15}, {{500, 0, 500}, 1e9f}, {{0, 0, 0}, -1}};
+    std::vector<Query> queries = {{{-30, 0, 20}, 0}, {{-30, 0, 23}, 3},   {{-30, 0, 23}, 2.99f}, {cross, 3},
+                                  {cross, 2.999f},   {{500, 0, 500}, 15}, {{500, 0, 500}, 1e9f}, {{0, 0, 0}, -1}};
     for (int i = 0; i < 300; ++i) {
         Vector3 from{coord(random) * 1.2f, 0, coord(random) * 1.2f};
         // Half of them at exactly the distance of some object.
@@ -74,9 +75,17 @@ TEST_F(GameTest, ChangesBetweenSearchesOfOneFrameAreSeenAtTheNextSearch) {
     const std::vector<Change> changes = {
         {"deactivated", [&] { nearest->SetActive(false); }, "Second"},
         {"activated again", [&] { nearest->SetActive(true); }, "Nearest"},
-        {"moved away", [&] { nearest->transform()->SetPosition({20, 0, 0}); }, "Second"},
+        {"moved away",
+         [&] {
+             nearest->transform()->SetPosition({20, 0, 0});
+         },
+         "Second"},
         {"retagged", [&] { second->SetTag("Untagged"); }, "Third"},
-        {"a nearer one made", [&] { Object("New", {0, 0, 0.5f}, "Enemy"); }, "New"},
+        {"a nearer one made",
+         [&] {
+             Object("New", {0, 0, 0.5f}, "Enemy");
+         },
+         "New"},
         {"it is destroyed at once", [&] { Object::DestroyImmediate(GameObject::Find("New")); }, "Third"},
         {"tagged again", [&] { second->SetTag("Enemy"); }, "Second"},
     };

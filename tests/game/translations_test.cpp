@@ -32,13 +32,16 @@ Json Read(const fs::path& file) {
 
 // Texts that read the same in every language: the game's name, each language's own name, and the
 // money a kill pays ("+10").
-const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", "Français", "Español", "Deutsch", "Português", "+{0}"};
+const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English",   "Français", "Español",
+                                                      "Deutsch",     "Português", "+{0}"};
 
 // Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German,
 // "Pause" in French and German.
-const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {
-    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese}, {202, engine::SystemLanguage::German},
-    {212, engine::SystemLanguage::French}, {212, engine::SystemLanguage::German}};
+const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {{304, engine::SystemLanguage::French},
+                                                                          {304, engine::SystemLanguage::Portuguese},
+                                                                          {202, engine::SystemLanguage::German},
+                                                                          {212, engine::SystemLanguage::French},
+                                                                          {212, engine::SystemLanguage::German}};
 
 struct Shown {
     std::string where;
@@ -56,11 +59,12 @@ void CollectMessages(const Json& node, const std::string& where, std::vector<Sho
     if (!node.is_object()) return;
     const auto typeField = node.find("type");
     const std::string type = typeField != node.end() && typeField->is_string() ? typeField->get<std::string>() : "";
-    if (type.find("ActionFloatingMessage") != std::string::npos || type.find("ActionSimpleMessageShow") != std::string::npos ||
-        type == "ActionFloatingText") {
+    if (type.find("ActionFloatingMessage") != std::string::npos ||
+        type.find("ActionSimpleMessageShow") != std::string::npos || type == "ActionFloatingText") {
         const Json s = node.value("message", Json::object());
         const std::string content = s.value("content", "");
-        localized.push_back({where + " " + type, content, s.value("translationID", 0), content.find("{0}") != std::string::npos});
+        localized.push_back(
+            {where + " " + type, content, s.value("translationID", 0), content.find("{0}") != std::string::npos});
     }
     for (const auto& [_, value] : node.items()) CollectMessages(value, where, localized);
 }
@@ -91,16 +95,17 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
     std::vector<int> shipped;
     for (const Json& language : table["languages"]) shipped.push_back(language["language"].get<int>());
     ASSERT_EQ(shipped.front(), static_cast<int>(engine::SystemLanguage::English)) << "English is the main language";
-    const std::set<int> wanted = {static_cast<int>(engine::SystemLanguage::French), static_cast<int>(engine::SystemLanguage::Spanish),
-                                  static_cast<int>(engine::SystemLanguage::German),
-                                  static_cast<int>(engine::SystemLanguage::Portuguese)};
+    const std::set<int> wanted = {
+        static_cast<int>(engine::SystemLanguage::French), static_cast<int>(engine::SystemLanguage::Spanish),
+        static_cast<int>(engine::SystemLanguage::German), static_cast<int>(engine::SystemLanguage::Portuguese)};
     EXPECT_EQ(std::set<int>(shipped.begin() + 1, shipped.end()), wanted);
 
     std::map<int, std::map<int, std::string>> texts;
     for (const Json& row : table["translationList"]) {
         const int key = row["key"].get<int>();
         EXPECT_FALSE(texts.count(key)) << "key " << key << " twice";
-        for (const Json& content : row["content"]) texts[key][content["language"].get<int>()] = content["text"].get<std::string>();
+        for (const Json& content : row["content"])
+            texts[key][content["language"].get<int>()] = content["text"].get<std::string>();
     }
 
     std::vector<Shown> localized;
@@ -113,14 +118,16 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
     for (const auto& entry : fs::directory_iterator(Assets() / "inventory/items")) {
         const Json item = Read(entry.path());
         const Json& s = item["itemName"];
-        localized.push_back({entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
+        localized.push_back(
+            {entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
     }
     ASSERT_GE(localized.size(), 40u) << "the start screen, both levels' HUDs and panels";
 
     std::set<int> used;
     for (const Shown& s : localized) {
         if (s.key == 0) {
-            EXPECT_TRUE(SAME_IN_EVERY_LANGUAGE.count(s.content)) << s.where << ": \"" << s.content << "\" has no translation key";
+            EXPECT_TRUE(SAME_IN_EVERY_LANGUAGE.count(s.content))
+                << s.where << ": \"" << s.content << "\" has no translation key";
             continue;
         }
         used.insert(s.key);
@@ -129,8 +136,8 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
         for (int language : shipped) {
             if (language == shipped.front()) continue;
             auto text = row->second.find(language);
-            ASSERT_NE(text, row->second.end())
-                << s.where << ": key " << s.key << " has no " << engine::LanguageName(static_cast<engine::SystemLanguage>(language));
+            ASSERT_NE(text, row->second.end()) << s.where << ": key " << s.key << " has no "
+                                               << engine::LanguageName(static_cast<engine::SystemLanguage>(language));
             EXPECT_FALSE(text->second.empty()) << s.where << ": key " << s.key;
             if (!SAME_AS_ENGLISH.count({s.key, static_cast<engine::SystemLanguage>(language)})) {
                 EXPECT_NE(text->second, s.content)
@@ -138,14 +145,16 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
                     << " text of key " << s.key << " is the English one";
             }
             if (s.isFormat) {
-                EXPECT_NE(text->second.find("{0}"), std::string::npos) << s.where << ": key " << s.key << " lost its {0}";
+                EXPECT_NE(text->second.find("{0}"), std::string::npos)
+                    << s.where << ": key " << s.key << " lost its {0}";
             }
         }
     }
     // Plain texts are only numbers the game writes itself (the wave countdown) and the slash
     // between a stock and its maximum.
     for (const std::string& text : plain)
-        EXPECT_EQ(text.find_first_not_of("0123456789.:/", text.rfind(": ") + 2), std::string::npos) << text << " is not localized";
+        EXPECT_EQ(text.find_first_not_of("0123456789.:/", text.rfind(": ") + 2), std::string::npos)
+            << text << " is not localized";
     for (const auto& [key, _] : texts) EXPECT_TRUE(used.count(key)) << "key " << key << " is used by no text";
 }
 

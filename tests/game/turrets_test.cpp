@@ -22,8 +22,7 @@ namespace {
 // template, its fire point on the head and a hidden animation object.
 class TurretTest : public GameTest {
 protected:
-    template <class T>
-    T* MakeTurret(Vector3 at = {}) {
+    template <class T> T* MakeTurret(Vector3 at = {}) {
         GameObject* go = Object("Turret", at, "Turret");
         GameObject* head = Object("Head", at + Vector3(0, 1, 0));
         head->transform()->SetParent(go->transform());
@@ -296,7 +295,8 @@ TEST_F(TurretTest, TurretsWithMissingPartsStillWorkAndSayWhatIsMissing) {
     EXPECT_GT(turret->fireCountdown, 0) << "it fired";
     EXPECT_TRUE(log.Contains(LogType::Warning, "Turret on 'Turret' has no PartToRotate: it fires without turning"));
     EXPECT_TRUE(log.Contains(LogType::Warning, "its bullets start from the turret itself"));
-    EXPECT_EQ(log.Messages(LogType::Error), std::vector<std::string>{"TurretAnim on 'Turret' has no bulletPrefab to fire"});
+    EXPECT_EQ(log.Messages(LogType::Error),
+              std::vector<std::string>{"TurretAnim on 'Turret' has no bulletPrefab to fire"});
 
     // The bullets of a turret without a fire point start at the turret.
     anim->bulletPrefab = shell;

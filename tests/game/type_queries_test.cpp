@@ -24,7 +24,8 @@ TEST(TypeQueries, TheEngineTypeIdAgreesWithTheLanguageForEveryRegisteredType) {
         EXPECT_EQ(&object->GetType(), made) << made->FullName();
         for (const TypeInfo* asked : types) {
             ASSERT_NE(asked->isInstance, nullptr) << asked->FullName();
-            EXPECT_EQ(made->IsA(*asked), asked->isInstance(object.get())) << made->FullName() << " as " << asked->FullName();
+            EXPECT_EQ(made->IsA(*asked), asked->isInstance(object.get()))
+                << made->FullName() << " as " << asked->FullName();
         }
         checked += 1;
     }

@@ -272,7 +272,8 @@ TEST_F(GameTest, MissingLevelPiecesAreReportedAndNothingBreaks) {
                           Case{"no spawn point", false, false, true, "SpawnEnemy1 needs spawnPoint1"}}) {
         SCOPED_TRACE(c.name);
         GameObject* zombie = Template("Zombie");
-        Level l = MakeLevel(c.noWaves ? std::vector<Wave>{} : std::vector<Wave>{Wave().Group(0, c.noTemplate ? nullptr : zombie, 1, 50)});
+        Level l = MakeLevel(c.noWaves ? std::vector<Wave>{}
+                                      : std::vector<Wave>{Wave().Group(0, c.noTemplate ? nullptr : zombie, 1, 50)});
         if (c.noPoint) l.spawner->spawnPoint1 = nullptr;
         l.spawner->waveCountdownTimer = nullptr;  // an unset display is simply not shown
         l.spawner->countdown = 0;

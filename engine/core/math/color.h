@@ -99,8 +99,7 @@ struct Color32 {
     }
 };
 
-constexpr Color::Color(Color32 c)
-    : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+constexpr Color::Color(Color32 c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 inline constexpr Color Color::white{1, 1, 1, 1};
 inline constexpr Color Color::black{0, 0, 0, 1};

@@ -109,8 +109,8 @@ struct Mathf {
     // Critically damped spring towards target that reaches it in about smoothTime seconds,
     // with its speed capped at maxSpeed (pass Infinity for no cap). currentVelocity carries
     // state between calls. A zero or negative deltaTime leaves everything unchanged.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
         if (!(deltaTime > 0.0f)) return current;
         smoothTime = Max(0.0001f, smoothTime);
         float omega = 2.0f / smoothTime;
@@ -131,8 +131,8 @@ struct Mathf {
         }
         return output;
     }
-    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                                 float maxSpeed, float deltaTime) {
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime) {
         target = current + DeltaAngle(current, target);
         return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
     }
@@ -144,7 +144,11 @@ struct Mathf {
         if (value <= 1) return 1;
         if (value > (1 << 30)) return 1 << 30;
         std::uint32_t v = static_cast<std::uint32_t>(value) - 1u;
-        v |= v >> 1; v |= v >> 2; v |= v >> 4; v |= v >> 8; v |= v >> 16;
+        v |= v >> 1;
+        v |= v >> 2;
+        v |= v >> 4;
+        v |= v >> 8;
+        v |= v >> 16;
         return static_cast<int>(v + 1u);
     }
     // Nearest power of two; ties go to the larger one.

@@ -87,7 +87,9 @@ Quaternion Matrix4x4::rotation() const {
     Vector3 c0{m00, m10, m20}, c1{m01, m11, m21}, c2{m02, m12, m22};
     float l0 = c0.magnitude(), l1 = c1.magnitude(), l2 = c2.magnitude();
     if (l0 == 0.0f || l1 == 0.0f || l2 == 0.0f) return Quaternion::identity;
-    c0 /= l0; c1 /= l1; c2 /= l2;
+    c0 /= l0;
+    c1 /= l1;
+    c2 /= l2;
     // A mirrored matrix is a rotation times a reflection; take the reflection on X.
     if (Vector3::Dot(Vector3::Cross(c0, c1), c2) < 0) c0 = -c0;
     double m[3][3] = {{c0.x, c1.x, c2.x}, {c0.y, c1.y, c2.y}, {c0.z, c1.z, c2.z}};
@@ -95,13 +97,14 @@ Quaternion Matrix4x4::rotation() const {
 }
 
 Vector3 Matrix4x4::lossyScale() const {
-    return {Vector3{m00, m10, m20}.magnitude(), Vector3{m01, m11, m21}.magnitude(),
-            Vector3{m02, m12, m22}.magnitude()};
+    return {Vector3{m00, m10, m20}.magnitude(), Vector3{m01, m11, m21}.magnitude(), Vector3{m02, m12, m22}.magnitude()};
 }
 
 Matrix4x4 Matrix4x4::Translate(Vector3 v) {
     Matrix4x4 m = identity;
-    m.m03 = v.x; m.m13 = v.y; m.m23 = v.z;
+    m.m03 = v.x;
+    m.m13 = v.y;
+    m.m23 = v.z;
     return m;
 }
 
@@ -116,7 +119,9 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
 
 Matrix4x4 Matrix4x4::Scale(Vector3 v) {
     Matrix4x4 m = identity;
-    m.m00 = v.x; m.m11 = v.y; m.m22 = v.z;
+    m.m00 = v.x;
+    m.m11 = v.y;
+    m.m22 = v.z;
     return m;
 }
 
@@ -127,7 +132,9 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     const float s[3] = {scale.x, scale.y, scale.z};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) m(i, j) = static_cast<float>(r[i][j] * s[j]);
-    m.m03 = position.x; m.m13 = position.y; m.m23 = position.z;
+    m.m03 = position.x;
+    m.m13 = position.y;
+    m.m23 = position.z;
     return m;
 }
 

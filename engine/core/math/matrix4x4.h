@@ -24,10 +24,22 @@ struct Matrix4x4 {
     // All zero, like zero; use identity for a neutral transform.
     constexpr Matrix4x4() = default;
     constexpr Matrix4x4(Vector4 c0, Vector4 c1, Vector4 c2, Vector4 c3)
-        : m00(c0.x), m10(c0.y), m20(c0.z), m30(c0.w),
-          m01(c1.x), m11(c1.y), m21(c1.z), m31(c1.w),
-          m02(c2.x), m12(c2.y), m22(c2.z), m32(c2.w),
-          m03(c3.x), m13(c3.y), m23(c3.z), m33(c3.w) {}
+        : m00(c0.x),
+          m10(c0.y),
+          m20(c0.z),
+          m30(c0.w),
+          m01(c1.x),
+          m11(c1.y),
+          m21(c1.z),
+          m31(c1.w),
+          m02(c2.x),
+          m12(c2.y),
+          m22(c2.z),
+          m32(c2.w),
+          m03(c3.x),
+          m13(c3.y),
+          m23(c3.z),
+          m33(c3.w) {}
 
     // Element at row, column (each 0..3).
     constexpr float operator()(int row, int column) const { return (*this)[Index(row, column)]; }
@@ -35,19 +47,43 @@ struct Matrix4x4 {
     // Column-major index: row + column * 4.
     constexpr float operator[](int index) const {
         switch (index) {
-            case 0: return m00; case 1: return m10; case 2: return m20; case 3: return m30;
-            case 4: return m01; case 5: return m11; case 6: return m21; case 7: return m31;
-            case 8: return m02; case 9: return m12; case 10: return m22; case 11: return m32;
-            case 12: return m03; case 13: return m13; case 14: return m23; case 15: return m33;
+            case 0: return m00;
+            case 1: return m10;
+            case 2: return m20;
+            case 3: return m30;
+            case 4: return m01;
+            case 5: return m11;
+            case 6: return m21;
+            case 7: return m31;
+            case 8: return m02;
+            case 9: return m12;
+            case 10: return m22;
+            case 11: return m32;
+            case 12: return m03;
+            case 13: return m13;
+            case 14: return m23;
+            case 15: return m33;
             default: throw std::out_of_range("Matrix4x4 index must be 0..15");
         }
     }
     constexpr float& operator[](int index) {
         switch (index) {
-            case 0: return m00; case 1: return m10; case 2: return m20; case 3: return m30;
-            case 4: return m01; case 5: return m11; case 6: return m21; case 7: return m31;
-            case 8: return m02; case 9: return m12; case 10: return m22; case 11: return m32;
-            case 12: return m03; case 13: return m13; case 14: return m23; case 15: return m33;
+            case 0: return m00;
+            case 1: return m10;
+            case 2: return m20;
+            case 3: return m30;
+            case 4: return m01;
+            case 5: return m11;
+            case 6: return m21;
+            case 7: return m31;
+            case 8: return m02;
+            case 9: return m12;
+            case 10: return m22;
+            case 11: return m32;
+            case 12: return m03;
+            case 13: return m13;
+            case 14: return m23;
+            case 15: return m33;
             default: throw std::out_of_range("Matrix4x4 index must be 0..15");
         }
     }
@@ -55,18 +91,22 @@ struct Matrix4x4 {
     constexpr Vector4 GetColumn(int i) const { return {(*this)(0, i), (*this)(1, i), (*this)(2, i), (*this)(3, i)}; }
     constexpr Vector4 GetRow(int i) const { return {(*this)(i, 0), (*this)(i, 1), (*this)(i, 2), (*this)(i, 3)}; }
     constexpr void SetColumn(int i, Vector4 c) {
-        (*this)(0, i) = c.x; (*this)(1, i) = c.y; (*this)(2, i) = c.z; (*this)(3, i) = c.w;
+        (*this)(0, i) = c.x;
+        (*this)(1, i) = c.y;
+        (*this)(2, i) = c.z;
+        (*this)(3, i) = c.w;
     }
     constexpr void SetRow(int i, Vector4 r) {
-        (*this)(i, 0) = r.x; (*this)(i, 1) = r.y; (*this)(i, 2) = r.z; (*this)(i, 3) = r.w;
+        (*this)(i, 0) = r.x;
+        (*this)(i, 1) = r.y;
+        (*this)(i, 2) = r.z;
+        (*this)(i, 3) = r.w;
     }
 
     Matrix4x4 operator*(const Matrix4x4& b) const;
     constexpr Vector4 operator*(Vector4 v) const {
-        return {m00 * v.x + m01 * v.y + m02 * v.z + m03 * v.w,
-                m10 * v.x + m11 * v.y + m12 * v.z + m13 * v.w,
-                m20 * v.x + m21 * v.y + m22 * v.z + m23 * v.w,
-                m30 * v.x + m31 * v.y + m32 * v.z + m33 * v.w};
+        return {m00 * v.x + m01 * v.y + m02 * v.z + m03 * v.w, m10 * v.x + m11 * v.y + m12 * v.z + m13 * v.w,
+                m20 * v.x + m21 * v.y + m22 * v.z + m23 * v.w, m30 * v.x + m31 * v.y + m32 * v.z + m33 * v.w};
     }
     // Exact comparison; use Approximately for a tolerance.
     constexpr bool operator==(const Matrix4x4&) const = default;
@@ -80,14 +120,12 @@ struct Matrix4x4 {
     }
     // Affine transform of a point: the bottom row is ignored. Faster; use for TRS matrices.
     constexpr Vector3 MultiplyPoint3x4(Vector3 p) const {
-        return {m00 * p.x + m01 * p.y + m02 * p.z + m03,
-                m10 * p.x + m11 * p.y + m12 * p.z + m13,
+        return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
                 m20 * p.x + m21 * p.y + m22 * p.z + m23};
     }
     // Directions: no translation.
     constexpr Vector3 MultiplyVector(Vector3 v) const {
-        return {m00 * v.x + m01 * v.y + m02 * v.z,
-                m10 * v.x + m11 * v.y + m12 * v.z,
+        return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
                 m20 * v.x + m21 * v.y + m22 * v.z};
     }
 
@@ -132,7 +170,8 @@ struct Matrix4x4 {
 
 private:
     static constexpr int Index(int row, int column) {
-        if (row < 0 || row > 3 || column < 0 || column > 3) throw std::out_of_range("Matrix4x4 row and column must be 0..3");
+        if (row < 0 || row > 3 || column < 0 || column > 3)
+            throw std::out_of_range("Matrix4x4 row and column must be 0..3");
         return row + column * 4;
     }
 };

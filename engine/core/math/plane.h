@@ -29,7 +29,10 @@ struct Plane {
     constexpr bool SameSide(Vector3 a, Vector3 b) const { return GetSide(a) == GetSide(b); }
     constexpr Vector3 ClosestPointOnPlane(Vector3 p) const { return p - normal * GetDistanceToPoint(p); }
     constexpr Plane flipped() const { return Plane(-normal, -distance, 0); }
-    constexpr void Flip() { normal = -normal; distance = -distance; }
+    constexpr void Flip() {
+        normal = -normal;
+        distance = -distance;
+    }
     // Moves the plane by translation.
     constexpr void Translate(Vector3 translation) { distance -= Vector3::Dot(normal, translation); }
 

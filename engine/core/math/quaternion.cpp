@@ -17,10 +17,8 @@ struct QuatD {
 };
 
 QuatD Mul(QuatD a, QuatD b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Quaternion ToFloat(QuatD q) {
@@ -74,9 +72,15 @@ void RotationFromQuaternion(Quaternion qf, double m[3][3]) {
     double xx = x * x * s, yy = y * y * s, zz = z * z * s;
     double xy = x * y * s, xz = x * z * s, yz = y * z * s;
     double wx = w * x * s, wy = w * y * s, wz = w * z * s;
-    m[0][0] = 1 - (yy + zz); m[0][1] = xy - wz;       m[0][2] = xz + wy;
-    m[1][0] = xy + wz;       m[1][1] = 1 - (xx + zz); m[1][2] = yz - wx;
-    m[2][0] = xz - wy;       m[2][1] = yz + wx;       m[2][2] = 1 - (xx + yy);
+    m[0][0] = 1 - (yy + zz);
+    m[0][1] = xy - wz;
+    m[0][2] = xz + wy;
+    m[1][0] = xy + wz;
+    m[1][1] = 1 - (xx + zz);
+    m[1][2] = yz - wx;
+    m[2][0] = xz - wy;
+    m[2][1] = yz + wx;
+    m[2][2] = 1 - (xx + yy);
 }
 
 }  // namespace math_detail
@@ -163,8 +167,8 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     double sign = Dot(a, b) < 0 ? -1.0 : 1.0;
     double u = 1.0 - t;
-    return ToFloat({a.x * u + sign * b.x * t, a.y * u + sign * b.y * t, a.z * u + sign * b.z * t,
-                    a.w * u + sign * b.w * t});
+    return ToFloat(
+        {a.x * u + sign * b.x * t, a.y * u + sign * b.y * t, a.z * u + sign * b.z * t, a.w * u + sign * b.w * t});
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion af, Quaternion bf, float t) {

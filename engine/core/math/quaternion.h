@@ -21,10 +21,8 @@ struct Quaternion {
 
     // Composition: (a * b) applies b first, then a.
     constexpr Quaternion operator*(Quaternion b) const {
-        return {w * b.x + x * b.w + y * b.z - z * b.y,
-                w * b.y - x * b.z + y * b.w + z * b.x,
-                w * b.z + x * b.y - y * b.x + z * b.w,
-                w * b.w - x * b.x - y * b.y - z * b.z};
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+                w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z};
     }
     constexpr Quaternion& operator*=(Quaternion b) { return *this = *this * b; }
     // Rotates v; assumes a unit quaternion, as every operation here returns.
@@ -43,7 +41,12 @@ struct Quaternion {
     void Normalize() { *this = Normalize(*this); }
     // Angle in degrees and unit axis; the axis is (1, 0, 0) for the identity.
     void ToAngleAxis(float& angle, Vector3& axis) const;
-    constexpr void Set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
+    constexpr void Set(float x_, float y_, float z_, float w_) {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
 
     static Quaternion Euler(float x, float y, float z);
     static Quaternion Euler(Vector3 euler) { return Euler(euler.x, euler.y, euler.z); }

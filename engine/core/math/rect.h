@@ -32,20 +32,35 @@ struct Rect {
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
-    constexpr void SetPosition(Vector2 p) { x = p.x; y = p.y; }
-    constexpr void SetSize(Vector2 s) { width = s.x; height = s.y; }
+    constexpr void SetPosition(Vector2 p) {
+        x = p.x;
+        y = p.y;
+    }
+    constexpr void SetSize(Vector2 s) {
+        width = s.x;
+        height = s.y;
+    }
     // Keeps the size.
-    constexpr void SetCenter(Vector2 c) { x = c.x - width * 0.5f; y = c.y - height * 0.5f; }
+    constexpr void SetCenter(Vector2 c) {
+        x = c.x - width * 0.5f;
+        y = c.y - height * 0.5f;
+    }
     // Move one edge and keep the opposite one, as dragging a handle does.
-    constexpr void SetXMin(float v) { float xmax = x + width; x = v; width = xmax - v; }
-    constexpr void SetYMin(float v) { float ymax = y + height; y = v; height = ymax - v; }
+    constexpr void SetXMin(float v) {
+        float xmax = x + width;
+        x = v;
+        width = xmax - v;
+    }
+    constexpr void SetYMin(float v) {
+        float ymax = y + height;
+        y = v;
+        height = ymax - v;
+    }
     constexpr void SetXMax(float v) { width = v - x; }
     constexpr void SetYMax(float v) { height = v - y; }
 
     // Min edges inclusive, max edges exclusive, so that tiled rects never both contain a point.
-    constexpr bool Contains(Vector2 p) const {
-        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
-    }
+    constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
     // True when the interiors share some area; touching edges do not overlap.
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();

@@ -32,10 +32,26 @@ struct Vector2 {
     // Plain IEEE division: dividing by zero is the caller's choice.
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vector2 operator/(Vector2 o) const { return {x / o.x, y / o.y}; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     // Exact comparison; use Approximately for a tolerance.
     constexpr bool operator==(const Vector2&) const = default;
 
@@ -62,8 +78,14 @@ struct Vector2 {
         return m > 1e-5f ? Vector2{x / m, y / m} : Vector2{};
     }
     void Normalize() { *this = normalized(); }
-    constexpr void Scale(Vector2 s) { x *= s.x; y *= s.y; }
-    constexpr void Set(float x_, float y_) { x = x_; y = y_; }
+    constexpr void Scale(Vector2 s) {
+        x *= s.x;
+        y *= s.y;
+    }
+    constexpr void Set(float x_, float y_) {
+        x = x_;
+        y = y_;
+    }
 
     static Vector2 Normalize(Vector2 v) { return v.normalized(); }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
@@ -72,7 +94,9 @@ struct Vector2 {
     static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
     static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
     // Rotated 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
     static constexpr Vector2 Reflect(Vector2 direction, Vector2 normal) {

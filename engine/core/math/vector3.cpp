@@ -18,15 +18,21 @@ Vector3 RotateUnit(Vector3 from, Vector3 to, double radians) {
     // Renormalised in double so that the side vector comes out truly perpendicular.
     double fx = from.x, fy = from.y, fz = from.z;
     double fl = std::sqrt(fx * fx + fy * fy + fz * fz);
-    fx /= fl; fy /= fl; fz /= fl;
+    fx /= fl;
+    fy /= fl;
+    fz /= fl;
     double dot = fx * to.x + fy * to.y + fz * to.z;
     double sx = to.x - fx * dot, sy = to.y - fy * dot, sz = to.z - fz * dot;
     double len = std::sqrt(sx * sx + sy * sy + sz * sz);
     if (len < 1e-7) {
         Vector3 p = AnyPerpendicular(from);
-        sx = p.x; sy = p.y; sz = p.z;
+        sx = p.x;
+        sy = p.y;
+        sz = p.z;
     } else {
-        sx /= len; sy /= len; sz /= len;
+        sx /= len;
+        sy /= len;
+        sz /= len;
     }
     double c = std::cos(radians), s = std::sin(radians);
     return {static_cast<float>(fx * c + sx * s), static_cast<float>(fy * c + sy * s),
@@ -60,8 +66,8 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
     return direction * length;
 }
 
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;

@@ -37,10 +37,30 @@ struct Vector3 {
     constexpr Vector3 operator*(Vector3 o) const { return {x * o.x, y * o.y, z * o.z}; }
     // Plain IEEE division: dividing by zero is the caller's choice.
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     // Exact comparison; use Approximately for a tolerance.
     constexpr bool operator==(const Vector3&) const = default;
 
@@ -69,8 +89,16 @@ struct Vector3 {
         return m > 1e-5f ? Vector3{x / m, y / m, z / m} : Vector3{};
     }
     void Normalize() { *this = normalized(); }
-    constexpr void Scale(Vector3 s) { x *= s.x; y *= s.y; z *= s.z; }
-    constexpr void Set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    constexpr void Scale(Vector3 s) {
+        x *= s.x;
+        y *= s.y;
+        z *= s.z;
+    }
+    constexpr void Set(float x_, float y_, float z_) {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
 
     static Vector3 Normalize(Vector3 v) { return v.normalized(); }
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -113,7 +141,8 @@ struct Vector3 {
                      static_cast<double>(onNormal.z) * onNormal.z;
         if (sqr < 1e-30) return zero;
         double k = (static_cast<double>(v.x) * onNormal.x + static_cast<double>(v.y) * onNormal.y +
-                    static_cast<double>(v.z) * onNormal.z) / sqr;
+                    static_cast<double>(v.z) * onNormal.z) /
+                   sqr;
         return {static_cast<float>(onNormal.x * k), static_cast<float>(onNormal.y * k),
                 static_cast<float>(onNormal.z * k)};
     }

@@ -32,10 +32,34 @@ struct Vector4 {
     constexpr Vector4 operator*(Vector4 o) const { return {x * o.x, y * o.y, z * o.z, w * o.w}; }
     // Plain IEEE division: dividing by zero is the caller's choice.
     constexpr Vector4 operator/(float s) const { return {x / s, y / s, z / s, w / s}; }
-    constexpr Vector4& operator+=(Vector4 o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-    constexpr Vector4& operator-=(Vector4 o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-    constexpr Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-    constexpr Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+    constexpr Vector4& operator+=(Vector4 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        w += o.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(Vector4 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        w -= o.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        w /= s;
+        return *this;
+    }
     // Exact comparison; use Approximately for a tolerance.
     constexpr bool operator==(const Vector4&) const = default;
 
@@ -69,8 +93,18 @@ struct Vector4 {
         return m > 1e-5f ? Vector4{x / m, y / m, z / m, w / m} : Vector4{};
     }
     void Normalize() { *this = normalized(); }
-    constexpr void Scale(Vector4 s) { x *= s.x; y *= s.y; z *= s.z; w *= s.w; }
-    constexpr void Set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
+    constexpr void Scale(Vector4 s) {
+        x *= s.x;
+        y *= s.y;
+        z *= s.z;
+        w *= s.w;
+    }
+    constexpr void Set(float x_, float y_, float z_, float w_) {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
 
     static Vector4 Normalize(Vector4 v) { return v.normalized(); }
     static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
@@ -100,8 +134,7 @@ struct Vector4 {
 
 inline constexpr Vector4 Vector4::zero{0, 0, 0, 0};
 inline constexpr Vector4 Vector4::one{1, 1, 1, 1};
-inline constexpr Vector4 Vector4::positiveInfinity{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity,
-                                                   Mathf::Infinity};
+inline constexpr Vector4 Vector4::positiveInfinity{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
 inline constexpr Vector4 Vector4::negativeInfinity{Mathf::NegativeInfinity, Mathf::NegativeInfinity,
                                                    Mathf::NegativeInfinity, Mathf::NegativeInfinity};
 

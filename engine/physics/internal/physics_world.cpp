@@ -71,8 +71,7 @@ ColliderState* ResolveObject(const btCollisionObject* obj, int childIndex) {
     switch (obj->getUserIndex()) {
         case KIND_STATIC:
         case KIND_BODY_TRIGGER:
-        case KIND_CONTROLLER:
-            return static_cast<ColliderState*>(obj->getUserPointer());
+        case KIND_CONTROLLER: return static_cast<ColliderState*>(obj->getUserPointer());
         case KIND_BODY: {
             auto* b = static_cast<BodyState*>(obj->getUserPointer());
             if (!b) return nullptr;
@@ -80,8 +79,7 @@ ColliderState* ResolveObject(const btCollisionObject* obj, int childIndex) {
             if (b->children.size() == 1) return b->children[0];
             return nullptr;
         }
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -184,7 +182,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : settings_(DefaultSettings()) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(settings_.gravity));
     // Static colliders do not move by themselves: only what moved gets a new box.
     world_->setForceUpdateAllAabbs(false);
@@ -352,8 +351,7 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* o0, const btCollisionObje
                 s.solid = c->controller && c->controller->detectCollisions;
                 return true;
             }
-            default:
-                return false;
+            default: return false;
         }
     };
     Side a, b;
@@ -440,7 +438,8 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
                 s.meshIndices.resize(s.meshIndices.size() / 3 * 3);
                 auto iface = std::make_unique<btTriangleIndexVertexArray>(
                     static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                    static_cast<int>(d.vertices->size()), s.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+                    static_cast<int>(d.vertices->size()), s.meshVertices.data(),
+                    3 * static_cast<int>(sizeof(btScalar)));
                 s.shape = std::make_unique<btBvhTriangleMeshShape>(iface.get(), true);
                 s.meshInterface = std::move(iface);
                 s.concave = true;
@@ -456,7 +455,8 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
                                 s.collider);
                 break;
             }
-            float width = std::fabs(d.size.x) * sc.x, heightScale = d.size.y * s.scale.y, length = std::fabs(d.size.z) * sc.z;
+            float width = std::fabs(d.size.x) * sc.x, heightScale = d.size.y * s.scale.y,
+                  length = std::fabs(d.size.z) * sc.z;
             s.heightData.resize(d.heights->size());
             float lo = Mathf::Infinity, hi = Mathf::NegativeInfinity;
             for (size_t i = 0; i < s.heightData.size(); ++i) {
@@ -473,8 +473,7 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
             s.concave = true;
             break;
         }
-        case ShapeDesc::NONE:
-            break;
+        case ShapeDesc::NONE: break;
     }
     if (s.shape) s.shape->setUserPointer(&s);
     s.shapeOffset.setOrigin(ToBt(offset));
@@ -533,7 +532,8 @@ void PhysicsWorld::InsertCollider(ColliderState& s) {
 
     BodyState* body = nullptr;
     if (s.controller) s.kind = KIND_CONTROLLER;
-    else if (s.desc.kind != ShapeDesc::HEIGHT_FIELD && (body = FindBodyFor(c))) s.kind = s.trigger ? KIND_BODY_TRIGGER : KIND_BODY;
+    else if (s.desc.kind != ShapeDesc::HEIGHT_FIELD && (body = FindBodyFor(c)))
+        s.kind = s.trigger ? KIND_BODY_TRIGGER : KIND_BODY;
     else s.kind = KIND_STATIC;
 
     if (body && (s.desc.kind == ShapeDesc::TRIANGLE_MESH) && !body->rb->isKinematic)
@@ -597,9 +597,7 @@ void PhysicsWorld::InsertCollider(ColliderState& s) {
 
 void PhysicsWorld::ExtractCollider(ColliderState& s) {
     switch (s.kind) {
-        case KIND_BODY:
-            DetachFromBody(s);
-            break;
+        case KIND_BODY: DetachFromBody(s); break;
         case KIND_BODY_TRIGGER:
             if (s.object) world_->removeCollisionObject(s.object.get());
             if (s.body) std::erase(s.body->triggers, &s);
@@ -608,8 +606,7 @@ void PhysicsWorld::ExtractCollider(ColliderState& s) {
         case KIND_CONTROLLER:
             if (s.object) world_->removeCollisionObject(s.object.get());
             break;
-        default:
-            break;
+        default: break;
     }
     if (s.listIndex >= 0) {
         int i = s.listIndex;
@@ -880,8 +877,8 @@ void PhysicsWorld::SyncBody(BodyState& b, bool fields, bool step) {
     auto check = [&](ColliderState* s) {
         Collider* c = s->collider;
         Vector3 sc = ReadScale(s->transform);
-        bool shapeChanged = !(sc == s->scale) || s->transform->parent() != s->parent ||
-                            (fields && s->transform->root() != s->root);
+        bool shapeChanged =
+            !(sc == s->scale) || s->transform->parent() != s->parent || (fields && s->transform->root() != s->root);
         if ((fields || s->fresh) && !shapeChanged) {
             ShapeDesc d;
             c->DescribeShape(d);
@@ -937,8 +934,8 @@ void PhysicsWorld::Sync(bool fields, bool step) {
         ColliderState& s = *loose_[i];
         Collider* c = s.collider;
         Vector3 sc = ReadScale(s.transform);
-        bool rebuild = !(sc == s.scale) || s.transform->parent() != s.parent ||
-                       (fields && s.transform->root() != s.root);
+        bool rebuild =
+            !(sc == s.scale) || s.transform->parent() != s.parent || (fields && s.transform->root() != s.root);
         if ((fields || s.fresh) && !rebuild) {
             ShapeDesc d;
             c->DescribeShape(d);
@@ -1030,9 +1027,8 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::WriteBack() {
     if (bodyOrderDirty_) {
-        std::stable_sort(bodyList_.begin(), bodyList_.end(), [](const BodyState* a, const BodyState* b) {
-            return a->depth < b->depth;
-        });
+        std::stable_sort(bodyList_.begin(), bodyList_.end(),
+                         [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
         bodyOrderDirty_ = false;
     }
     std::vector<BodyState*> written;

@@ -14,11 +14,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/transform.h"
 #include "engine/core/math/bounds.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics_receiver.h"
 #include "engine/physics/physics_types.h"
 
@@ -77,10 +77,10 @@ struct PhysicsSettings {
 struct ShapeDesc {
     enum Kind : int { NONE, BOX, SPHERE, CAPSULE, CONVEX_MESH, TRIANGLE_MESH, HEIGHT_FIELD };
     Kind kind = NONE;
-    Vector3 size;        // box size; terrain width, height scale, length
+    Vector3 size;  // box size; terrain width, height scale, length
     float radius = 0;
     float height = 0;
-    int direction = 1;   // capsule axis
+    int direction = 1;  // capsule axis
     int resolutionX = 0, resolutionZ = 0;
     uint64_t dataVersion = 0;  // meshes and height fields: changes when the data changes
     const void* data = nullptr;
@@ -139,10 +139,10 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;
     ObjectKind kind = KIND_NONE;
     BodyState* body = nullptr;
-    int childIndex = -1;                                // in the body's compound, solid colliders only
+    int childIndex = -1;  // in the body's compound, solid colliders only
     btTransform localInBody = btTransform::getIdentity();  // shape frame in the body frame
-    int listIndex = -1;                                 // in PhysicsWorld::loose_
-    bool woke = false;                                  // moved since the last step
+    int listIndex = -1;  // in PhysicsWorld::loose_
+    bool woke = false;  // moved since the last step
 
     // The world transform of the shape.
     btTransform ShapeWorldTransform() const;
@@ -256,7 +256,8 @@ public:
     // Before a query: syncs transforms when autoSyncTransforms is on.
     // Skipped when no transform of the process changed and no collider is new since the last sync.
     void PrepareQuery() {
-        if (settings_.autoSyncTransforms && (!fresh_.empty() || Transform::ChangeCount() != syncedChanges_)) Sync(false);
+        if (settings_.autoSyncTransforms && (!fresh_.empty() || Transform::ChangeCount() != syncedChanges_))
+            Sync(false);
     }
     void FixedStep(float dt);
 
@@ -287,8 +288,8 @@ private:
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
     void BuildShape(ColliderState& s);
     void PlaceCollider(ColliderState& s, bool fields);
-    void InsertCollider(ColliderState& s);       // as static / body child / body trigger / controller
-    void ExtractCollider(ColliderState& s);      // out of the world, state kept
+    void InsertCollider(ColliderState& s);  // as static / body child / body trigger / controller
+    void ExtractCollider(ColliderState& s);  // out of the world, state kept
     void AttachToBody(ColliderState& s, BodyState& b);
     void DetachFromBody(ColliderState& s);
     BodyState* FindBodyFor(Collider* c) const;
@@ -337,7 +338,7 @@ private:
     std::vector<ColliderState*> fresh_;  // added since the last step
     uint64_t syncedChanges_ = ~uint64_t{0};  // Transform::ChangeCount() at the last sync
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyState>> bodies_;
-    std::vector<BodyState*> bodyList_;   // by hierarchy depth, parents first
+    std::vector<BodyState*> bodyList_;  // by hierarchy depth, parents first
     bool bodyOrderDirty_ = false;
     std::vector<std::unique_ptr<JointState>> joints_;
     std::unordered_set<uint64_t> ignoredPairs_;  // collider instance id pairs

@@ -158,8 +158,7 @@ std::vector<ObjectPtr<Component>> ReceiversOf(GameObject* go, Rigidbody* body) {
     return out;
 }
 
-template <class Fn>
-void Deliver(GameObject* go, Rigidbody* body, Fn&& fn) {
+template <class Fn> void Deliver(GameObject* go, Rigidbody* body, Fn&& fn) {
     for (auto& c : ReceiversOf(go, body)) {
         if (c->IsDestroyed() || !c->gameObject() || !c->gameObject()->activeInHierarchy()) continue;
         try {

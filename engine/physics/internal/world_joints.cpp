@@ -25,17 +25,33 @@ uint64_t Signature(const ConfigurableJoint& j, const Rigidbody* connected) {
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
     auto f = [&mix](float v) { mix(&v, sizeof v); };
-    auto v3 = [&f](Vector3 v) { f(v.x); f(v.y); f(v.z); };
-    auto e = [&mix](ConfigurableJointMotion m) { int v = static_cast<int>(m); mix(&v, sizeof v); };
+    auto v3 = [&f](Vector3 v) {
+        f(v.x);
+        f(v.y);
+        f(v.z);
+    };
+    auto e = [&mix](ConfigurableJointMotion m) {
+        int v = static_cast<int>(m);
+        mix(&v, sizeof v);
+    };
     mix(&connected, sizeof connected);
     v3(j.anchor);
     v3(j.axis);
     v3(j.secondaryAxis);
-    e(j.xMotion); e(j.yMotion); e(j.zMotion);
-    e(j.angularXMotion); e(j.angularYMotion); e(j.angularZMotion);
-    f(j.linearLimit.limit); f(j.lowAngularXLimit.limit); f(j.highAngularXLimit.limit);
-    f(j.angularYLimit.limit); f(j.angularZLimit.limit);
-    f(j.linearLimit.bounciness); f(j.lowAngularXLimit.bounciness); f(j.angularYLimit.bounciness);
+    e(j.xMotion);
+    e(j.yMotion);
+    e(j.zMotion);
+    e(j.angularXMotion);
+    e(j.angularYMotion);
+    e(j.angularZMotion);
+    f(j.linearLimit.limit);
+    f(j.lowAngularXLimit.limit);
+    f(j.highAngularXLimit.limit);
+    f(j.angularYLimit.limit);
+    f(j.angularZLimit.limit);
+    f(j.linearLimit.bounciness);
+    f(j.lowAngularXLimit.bounciness);
+    f(j.angularYLimit.bounciness);
     f(j.angularZLimit.bounciness);
     bool collide = j.enableCollision;
     mix(&collide, sizeof collide);
@@ -47,8 +63,14 @@ uint64_t Signature(const ConfigurableJoint& j, const Rigidbody* connected) {
 void Range(ConfigurableJointMotion m, float lo, float hi, float& outLo, float& outHi) {
     switch (m) {
         case ConfigurableJointMotion::Locked: outLo = outHi = 0; break;
-        case ConfigurableJointMotion::Limited: outLo = std::min(lo, hi); outHi = std::max(lo, hi); break;
-        case ConfigurableJointMotion::Free: outLo = 1; outHi = -1; break;  // lower above upper: free
+        case ConfigurableJointMotion::Limited:
+            outLo = std::min(lo, hi);
+            outHi = std::max(lo, hi);
+            break;
+        case ConfigurableJointMotion::Free:
+            outLo = 1;
+            outHi = -1;
+            break;  // lower above upper: free
     }
 }
 
@@ -122,16 +144,27 @@ void PhysicsWorld::BuildJoints() {
         float lo = 0, hi = 0;
         float L = std::fabs(j.linearLimit.limit);
         btVector3 linLo, linHi, angLo, angHi;
-        Range(j.xMotion, -L, L, lo, hi); linLo.setX(lo); linHi.setX(hi);
-        Range(j.yMotion, -L, L, lo, hi); linLo.setY(lo); linHi.setY(hi);
-        Range(j.zMotion, -L, L, lo, hi); linLo.setZ(lo); linHi.setZ(hi);
+        Range(j.xMotion, -L, L, lo, hi);
+        linLo.setX(lo);
+        linHi.setX(hi);
+        Range(j.yMotion, -L, L, lo, hi);
+        linLo.setY(lo);
+        linHi.setY(hi);
+        Range(j.zMotion, -L, L, lo, hi);
+        linLo.setZ(lo);
+        linHi.setZ(hi);
         Range(j.angularXMotion, j.lowAngularXLimit.limit * Mathf::Deg2Rad, j.highAngularXLimit.limit * Mathf::Deg2Rad,
               lo, hi);
-        angLo.setX(lo); angHi.setX(hi);
+        angLo.setX(lo);
+        angHi.setX(hi);
         float ay = std::min(std::fabs(j.angularYLimit.limit), 89.0f) * Mathf::Deg2Rad;
-        Range(j.angularYMotion, -ay, ay, lo, hi); angLo.setY(lo); angHi.setY(hi);
+        Range(j.angularYMotion, -ay, ay, lo, hi);
+        angLo.setY(lo);
+        angHi.setY(hi);
         float az = std::fabs(j.angularZLimit.limit) * Mathf::Deg2Rad;
-        Range(j.angularZMotion, -az, az, lo, hi); angLo.setZ(lo); angHi.setZ(hi);
+        Range(j.angularZMotion, -az, az, lo, hi);
+        angLo.setZ(lo);
+        angHi.setZ(hi);
         c->setLinearLowerLimit(linLo);
         c->setLinearUpperLimit(linHi);
         c->setAngularLowerLimit(angLo);

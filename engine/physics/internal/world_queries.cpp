@@ -92,7 +92,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (s->shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             float exact;
             btVector3 exactNormal;
-            if (RayIntoBox(*s, from, to, exact, exactNormal) && std::fabs(exact - fraction) * (to - from).length() < 0.05f) {
+            if (RayIntoBox(*s, from, to, exact, exactNormal) &&
+                std::fabs(exact - fraction) * (to - from).length() < 0.05f) {
                 fraction = exact;
                 n = exactNormal;
             }
@@ -133,7 +134,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         if (!filter.Accepts(s)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (filter.onlyFacing && n.safeNormalize().dot(ToBt(filter.castDirection)) > -1e-3f) return m_closestHitFraction;
+        if (filter.onlyFacing && n.safeNormalize().dot(ToBt(filter.castDirection)) > -1e-3f)
+            return m_closestHitFraction;
         QueryHit h;
         h.collider = s;
         h.fraction = r.m_hitFraction;

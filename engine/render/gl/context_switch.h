@@ -5,6 +5,6 @@
 namespace engine::render_detail {
 
 void ReleaseOffscreenContext();  // offscreen_surface.cpp
-void ReleaseWindowContext();     // window.cpp
+void ReleaseWindowContext();  // window.cpp
 
 }  // namespace engine::render_detail

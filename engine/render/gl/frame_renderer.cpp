@@ -52,8 +52,7 @@ void AppendInstance(std::vector<float>& out, const Matrix4x4& m) {
     float det = a * A + b * B + c * C;
     float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
     // The cofactor matrix over the determinant is the inverse transpose; written column by column.
-    float n[9] = {A * k, -(b * i - c * h) * k, (b * f - c * e) * k,
-                  B * k, (a * i - c * g) * k, -(a * f - c * d) * k,
+    float n[9] = {A * k, -(b * i - c * h) * k, (b * f - c * e) * k, B * k, (a * i - c * g) * k, -(a * f - c * d) * k,
                   C * k, -(a * h - b * g) * k, (a * e - b * d) * k};
     out.insert(out.end(), n, n + 9);
 }
@@ -98,7 +97,9 @@ void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 camera
         pos[i * 4] = p.x, pos[i * 4 + 1] = p.y, pos[i * 4 + 2] = p.z, pos[i * 4 + 3] = std::max(l->range, 0.01f);
         Vector3 f = l->transform()->forward();
         spot[i * 4] = f.x, spot[i * 4 + 1] = f.y, spot[i * 4 + 2] = f.z;
-        spot[i * 4 + 3] = l->type == LightType::Spot ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : -2.0f;
+        spot[i * 4 + 3] = l->type == LightType::Spot
+                              ? std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad)
+                              : -2.0f;
         Color c = l->color * l->intensity;
         pcol[i * 3] = c.r, pcol[i * 3 + 1] = c.g, pcol[i * 3 + 2] = c.b;
     }
@@ -208,7 +209,9 @@ void DrawCanvas(GlDevice& d, const UiDrawCanvas& draw, const Matrix4x4& viewProj
         if (b.stencilTest) {
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
-            GLenum op = b.step == StencilStep::Increment ? GL_INCR : b.step == StencilStep::Decrement ? GL_DECR : GL_KEEP;
+            GLenum op = b.step == StencilStep::Increment   ? GL_INCR
+                        : b.step == StencilStep::Decrement ? GL_DECR
+                                                           : GL_KEEP;
             glStencilOp(GL_KEEP, GL_KEEP, op);
         } else {
             glDisable(GL_STENCIL_TEST);
@@ -376,7 +379,8 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         stats.renderersDrawn += static_cast<int>(opaque.size() + transparent.size());
         std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
             if (a.material != b.material) return a.material < b.material;
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             // Front to back, so the depth test spares the shading of hidden pixels.
@@ -384,7 +388,8 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         });
         std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
             return a.distance > b.distance;
         });
         glUseProgram(d.lit.id);
@@ -393,8 +398,9 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         SetupLights(d.lit, lights, camPos);
         DrawItems(d, opaque, false, stats);
         if (d.skinned) {
-            d.skinned->Draw(d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos); },
-                            frame, stats);
+            d.skinned->Draw(
+                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos); }, frame,
+                stats);
             glUseProgram(d.lit.id);
         }
         if (cam->clearFlags == CameraClearFlags::Skybox) {

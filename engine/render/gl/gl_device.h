@@ -83,8 +83,8 @@ public:
     static const char* LitFragmentSource();
     static bool LinkProgram(GlProgram& program, const char* vertex, const char* fragment, std::string& error);
 
-    GlTarget main;                       // what cameras draw into
-    std::vector<GlTarget> temporaries;   // pool for image effects
+    GlTarget main;  // what cameras draw into
+    std::vector<GlTarget> temporaries;  // pool for image effects
     std::vector<bool> temporaryInUse;
 
     GlProgram lit, ui, blit, sky;

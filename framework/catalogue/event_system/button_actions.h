@@ -19,8 +19,7 @@ public:
     engine::Ref<Actions> actions;
     ButtonActionsEvent onClick;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("actions", actions);
         v("onClick", onClick);

@@ -26,8 +26,7 @@ const bool g_wokenByTriggers = (Trigger::AddAwakeService([] { EventSystemManager
 
 // Components of other objects are taken out of play at once (the destruction itself waits for
 // the end of the frame), so that only the service's event system handles this frame's input.
-template <class T>
-void RemoveOthers(const engine::GameObject* keep) {
+template <class T> void RemoveOthers(const engine::GameObject* keep) {
     for (T* found : engine::FindObjectsOfType<T>(true)) {
         if (found->gameObject() == keep) continue;
         found->SetEnabled(false);

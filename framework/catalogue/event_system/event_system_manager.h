@@ -15,8 +15,7 @@ class EventSystemManager : public Singleton<EventSystemManager> {
 public:
     engine::Ref<OrvaneStandaloneInputModule> inputModule;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("inputModule", inputModule);
     }

@@ -7,8 +7,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "framework/catalogue/event_system/event_system_manager.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/igniters/igniter_support.h"
+#include "framework/core/hooks.h"
 #include "framework/core/trigger.h"
 
 namespace Orvane::Core {
@@ -73,7 +73,8 @@ void IgniterHoverHoldKey::OnEnable() {
 void IgniterHoverHoldKey::Update() {
     if (!isMouseOver) return;
     if (isPressing && engine::Time::time() > downTime + holdTime) {
-        bool fire = execute == ReleaseType::OnTimeout ? engine::Input::GetKey(keyCode) : engine::Input::GetKeyUp(keyCode);
+        bool fire =
+            execute == ReleaseType::OnTimeout ? engine::Input::GetKey(keyCode) : engine::Input::GetKeyUp(keyCode);
         if (fire) {
             isPressing = false;
             ExecuteTrigger();
@@ -154,8 +155,8 @@ void IgniterOnMouseExitUI::OnPointerExit(engine::PointerEventData&) { ExecuteTri
 void IgniterRaycastMousePosition::Start() { WakeEventSystem(); }
 void IgniterRaycastMousePosition::OnPointerClick(engine::PointerEventData& eventData) {
     if (eventData.button != mouseButton) return;
-    IgniterSupport::WriteStore(storeWorldPosition, engine::Value(eventData.pointerCurrentRaycast.worldPosition), gameObject(),
-                               *this, "storeWorldPosition");
+    IgniterSupport::WriteStore(storeWorldPosition, engine::Value(eventData.pointerCurrentRaycast.worldPosition),
+                               gameObject(), *this, "storeWorldPosition");
     ExecuteTrigger();
 }
 

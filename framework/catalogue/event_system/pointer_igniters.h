@@ -35,8 +35,7 @@ public:
     engine::KeyCode keyCode = engine::KeyCode::E;
     bool isMouseOver = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("keyCode", keyCode);
         v("isMouseOver", isMouseOver);
@@ -63,8 +62,7 @@ public:
     bool isMouseOver = false;
     float downTime = -9999;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("keyCode", keyCode);
         v("holdTime", holdTime);
@@ -89,8 +87,7 @@ public:
     Orvane::Variables::VariableProperty storeCollider;
     std::array<engine::RaycastHit, 1> hitBuffer{};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("key", key);
         v("storeCollider", storeCollider);
@@ -138,8 +135,7 @@ public:
     float downTime = -999;
     bool isPressing = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("holdTime", holdTime);
         v("execute", execute);
@@ -204,8 +200,7 @@ public:
     engine::PointerEventData::InputButton mouseButton = engine::PointerEventData::InputButton::Left;
     Orvane::Variables::VariableProperty storeWorldPosition;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("mouseButton", mouseButton);
         v("storeWorldPosition", storeWorldPosition);

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "framework/core/igniter.h"
 #include "framework/catalogue/igniters/character_events.h"
 #include "framework/catalogue/target_character.h"
+#include "framework/core/igniter.h"
 #include "framework/variables/variable_property.h"
 
 namespace Orvane::Core {
@@ -38,8 +38,7 @@ class IgniterOnJump : public CharacterIgniter {
 public:
     int jumpChain = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("character", character);
         v("jumpChain", jumpChain);
@@ -58,8 +57,7 @@ class IgniterOnLand : public CharacterIgniter {
 public:
     Orvane::Variables::VariableProperty storeVerticalSpeed;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("character", character);
         v("storeVerticalSpeed", storeVerticalSpeed);

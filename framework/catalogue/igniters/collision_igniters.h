@@ -31,8 +31,7 @@ class IgniterCollisionEnter : public CollisionIgniter {
 public:
     engine::Ref<engine::Collider> otherCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("otherCollider", otherCollider);
         v("storeSelf", storeSelf);
@@ -48,8 +47,7 @@ class IgniterCollisionEnterTag : public CollisionIgniter {
 public:
     std::string withTag;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("withTag", withTag);
         v("storeSelf", storeSelf);
@@ -64,8 +62,7 @@ class IgniterCollisionExit : public CollisionIgniter {
 public:
     engine::Ref<engine::Collider> otherCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("otherCollider", otherCollider);
         v("storeSelf", storeSelf);
@@ -81,8 +78,7 @@ class IgniterCollisionExitTag : public CollisionIgniter {
 public:
     std::string withTag;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("withTag", withTag);
         v("storeSelf", storeSelf);

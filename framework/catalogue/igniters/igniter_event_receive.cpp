@@ -1,8 +1,8 @@
 // The named-event igniter.
 #include "framework/catalogue/igniters/igniter_event_receive.h"
 
-#include "framework/core/event_dispatch_manager.h"
 #include "framework/catalogue/igniters/igniter_support.h"
+#include "framework/core/event_dispatch_manager.h"
 #include "framework/core/trigger.h"  // the trigger field needs the whole type
 
 namespace Orvane::Core {

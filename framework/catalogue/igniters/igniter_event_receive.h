@@ -16,8 +16,7 @@ public:
     std::string eventName = "my-event";
     Orvane::Variables::VariableProperty storeInvoker;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("eventName", eventName);
         v("storeInvoker", storeInvoker);

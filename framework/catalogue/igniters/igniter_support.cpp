@@ -4,21 +4,21 @@
 #include <string>
 
 #include "engine/core/debug.h"
-#include "engine/physics/character_controller.h"
 #include "engine/core/transform.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 
 namespace Orvane::Core::IgniterSupport {
 
-void WriteStore(const Orvane::Variables::VariableProperty& store, const engine::Value& value, engine::GameObject* invoker,
-                const engine::Component& igniter, std::string_view field) {
+void WriteStore(const Orvane::Variables::VariableProperty& store, const engine::Value& value,
+                engine::GameObject* invoker, const engine::Component& igniter, std::string_view field) {
     try {
         store.Set(value, invoker);
     } catch (const engine::InvalidCastError& error) {
         const engine::GameObject* owner = igniter.gameObject();
-        engine::Debug::LogError(std::string(igniter.GetType().Name()) + " on '" + (owner ? owner->name : std::string("?")) +
-                                    "': " + std::string(field) + " '" + store.GetVariableID() +
-                                    "' cannot hold the value: " + error.what(),
+        engine::Debug::LogError(std::string(igniter.GetType().Name()) + " on '" +
+                                    (owner ? owner->name : std::string("?")) + "': " + std::string(field) + " '" +
+                                    store.GetVariableID() + "' cannot hold the value: " + error.what(),
                                 &igniter);
     }
 }

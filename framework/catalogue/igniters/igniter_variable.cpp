@@ -1,8 +1,8 @@
 // The variable-change igniter.
 #include "framework/catalogue/igniters/igniter_variable.h"
 
-#include "framework/variables/variables_manager.h"
 #include "framework/core/trigger.h"  // the trigger field needs the whole type
+#include "framework/variables/variables_manager.h"
 
 namespace Orvane::Core {
 
@@ -21,14 +21,16 @@ void IgniterVariable::Start() {
         case Kind::GlobalVariable:
             name_ = variable.global.name;
             if (name_.empty()) return;
-            events.SetOnChangeGlobal(this, [this](const std::string&) { OnVariableChange(); }, name_, LISTENER_KEY);
+            events.SetOnChangeGlobal(
+                this, [this](const std::string&) { OnVariableChange(); }, name_, LISTENER_KEY);
             break;
         case Kind::LocalVariable: {
             engine::GameObject* holder = variable.GetLocalVariableGameObject(gameObject());
             name_ = variable.local.name;
             if (!holder || name_.empty()) return;
             object_ = holder;
-            events.SetOnChangeLocal(this, [this](const std::string&) { OnVariableChange(); }, holder, name_, LISTENER_KEY);
+            events.SetOnChangeLocal(
+                this, [this](const std::string&) { OnVariableChange(); }, holder, name_, LISTENER_KEY);
             break;
         }
         case Kind::ListVariable: {
@@ -36,7 +38,8 @@ void IgniterVariable::Start() {
             if (!holder) return;
             object_ = holder;
             events.StartListenListAny(
-                this, [this](int, const engine::Value&, const engine::Value&) { OnVariableChange(); }, holder, LISTENER_KEY);
+                this, [this](int, const engine::Value&, const engine::Value&) { OnVariableChange(); }, holder,
+                LISTENER_KEY);
             break;
         }
         default: return;

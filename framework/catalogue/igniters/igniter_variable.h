@@ -16,8 +16,7 @@ class IgniterVariable : public Igniter {
 public:
     Orvane::Variables::VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }

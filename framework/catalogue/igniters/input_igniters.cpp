@@ -30,7 +30,8 @@ void IgniterWhileKeyDown::Update() {
 void IgniterKeyHold::Update() {
     const float now = engine::Time::time();
     if (isPressing && now - downTime > holdTime) {
-        const bool fire = execute == ReleaseType::OnTimeout ? engine::Input::GetKey(keyCode) : engine::Input::GetKeyUp(keyCode);
+        const bool fire =
+            execute == ReleaseType::OnTimeout ? engine::Input::GetKey(keyCode) : engine::Input::GetKeyUp(keyCode);
         if (fire) {
             isPressing = false;
             ExecuteTrigger();

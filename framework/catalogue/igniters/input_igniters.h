@@ -16,8 +16,7 @@ class IgniterKeyDown : public Igniter {
 public:
     engine::KeyCode keyCode = engine::KeyCode::Space;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("keyCode", keyCode);
     }
@@ -30,8 +29,7 @@ class IgniterKeyUp : public Igniter {
 public:
     engine::KeyCode keyCode = engine::KeyCode::Space;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("keyCode", keyCode);
     }
@@ -44,8 +42,7 @@ class IgniterWhileKeyDown : public Igniter {
 public:
     engine::KeyCode key = engine::KeyCode::Space;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("key", key);
     }
@@ -66,8 +63,7 @@ public:
     float downTime = -9999;
     bool isPressing = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("keyCode", keyCode);
         v("holdTime", holdTime);
@@ -85,8 +81,7 @@ public:
     using MouseButton = Orvane::Core::MouseButton;
     MouseButton mouseButton = MouseButton::Left;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("mouseButton", mouseButton);
     }
@@ -100,8 +95,7 @@ public:
     using MouseButton = Orvane::Core::MouseButton;
     MouseButton mouseButton = MouseButton::Left;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("mouseButton", mouseButton);
     }
@@ -115,8 +109,7 @@ public:
     using MouseButton = Orvane::Core::MouseButton;
     MouseButton mouseButton = MouseButton::Left;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("mouseButton", mouseButton);
     }

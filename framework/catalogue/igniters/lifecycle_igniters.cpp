@@ -11,7 +11,8 @@ ENGINE_DEFINE_TYPE(IgniterOnDisable, "Orvane.Core.IgniterOnDisable") {}
 ENGINE_DEFINE_TYPE(IgniterVisible, "Orvane.Core.IgniterVisible") {}
 ENGINE_DEFINE_TYPE(IgniterInvisible, "Orvane.Core.IgniterInvisible") {}
 ENGINE_DEFINE_TYPE(IgniterInvoke, "Orvane.Core.IgniterInvoke") {
-    type.Method("ExecuteTrigger", static_cast<void (IgniterInvoke::*)(engine::GameObject*)>(&IgniterInvoke::ExecuteTrigger));
+    type.Method("ExecuteTrigger",
+                static_cast<void (IgniterInvoke::*)(engine::GameObject*)>(&IgniterInvoke::ExecuteTrigger));
 }
 
 void IgniterOnEnable::OnEnable() { ExecuteTrigger(); }
@@ -29,7 +30,8 @@ void IgniterVisible::OnBecameVisible() { ExecuteTrigger(); }
 void IgniterInvisible::OnBecameInvisible() { ExecuteTrigger(); }
 
 void IgniterInvoke::ExecuteTrigger(engine::GameObject* target) {
-    if (engine::IsAlive(target)) IgniterSupport::WriteStore(storeInvoker, engine::Value(target), target, *this, "storeInvoker");
+    if (engine::IsAlive(target))
+        IgniterSupport::WriteStore(storeInvoker, engine::Value(target), target, *this, "storeInvoker");
     Igniter::ExecuteTrigger(target);
 }
 

@@ -38,8 +38,7 @@ class IgniterInvoke : public Igniter {
 public:
     Orvane::Variables::VariableProperty storeInvoker;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("storeInvoker", storeInvoker);
     }

@@ -3,8 +3,8 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/igniters/igniter_support.h"
+#include "framework/core/hooks.h"
 #include "framework/core/trigger.h"  // the trigger field needs the whole type
 
 namespace Orvane::Core {

@@ -46,8 +46,7 @@ public:
     engine::KeyCode keyCode = engine::KeyCode::E;
     bool playerInside = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("keyCode", keyCode);
         v("playerInside", playerInside);
@@ -66,8 +65,7 @@ public:
     float startTime = 0;
     bool hasBeenExecuted = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("duration", duration);
         v("startTime", startTime);
@@ -88,8 +86,7 @@ public:
     Orvane::Variables::VariableProperty storeSelf;
     Orvane::Variables::VariableProperty storeCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("otherCollider", otherCollider);
         v("storeSelf", storeSelf);
@@ -108,8 +105,7 @@ public:
     Orvane::Variables::VariableProperty storeSelf;
     Orvane::Variables::VariableProperty storeCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("objectWithTag", objectWithTag);
         v("storeSelf", storeSelf);
@@ -127,8 +123,7 @@ public:
     Orvane::Variables::VariableProperty storeSelf;
     Orvane::Variables::VariableProperty storeCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("otherCollider", otherCollider);
         v("storeSelf", storeSelf);
@@ -146,8 +141,7 @@ public:
     Orvane::Variables::VariableProperty storeSelf;
     Orvane::Variables::VariableProperty storeCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("objectWithTag", objectWithTag);
         v("storeSelf", storeSelf);
@@ -169,8 +163,7 @@ public:
     Orvane::Variables::VariableProperty storeSelf;
     Orvane::Variables::VariableProperty storeCollider;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("otherCollider", otherCollider);
         v("duration", duration);

@@ -49,8 +49,9 @@ engine::Routine ActionListVariableLoop::Execute(engine::GameObject* target, cons
         if (Orvane::Core::Actions* a = runActions.Get()) {
             Orvane::Core::IActionsList* actionsList = a->EnsureList();
             if (!actionsList) break;
-            actionsList->Execute(invoker, [self = engine::ObjectPtr<ActionListVariableLoop>(this)] { self->OnCompleteActions(); },
-                                 Orvane::Core::Parameters());
+            actionsList->Execute(
+                invoker, [self = engine::ObjectPtr<ActionListVariableLoop>(this)] { self->OnCompleteActions(); },
+                Orvane::Core::Parameters());
             // A destroyed Actions never reports its end: stop waiting for it then.
             co_yield engine::WaitUntil{[this, runActions] { return executionComplete || forceStop || !runActions; }};
         } else if (Orvane::Core::Conditions* c = runConditions.Get()) {

@@ -25,8 +25,7 @@ public:
     bool executionComplete = false;
     bool forceStop = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("listVariables", listVariables);
         v("source", source);

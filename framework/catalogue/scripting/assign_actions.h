@@ -23,15 +23,21 @@ class IActionVariablesAssign : public Orvane::Core::IAction {
     ENGINE_OBJECT(IActionVariablesAssign, Orvane::Core::IAction)
 public:
     using IAction::InstantExecute;
-    enum class ValueFrom : int { Player = 0, Invoker = 1, Constant = 2, GlobalVariable = 3, LocalVariable = 4, ListVariable = 5 };
+    enum class ValueFrom : int {
+        Player = 0,
+        Invoker = 1,
+        Constant = 2,
+        GlobalVariable = 3,
+        LocalVariable = 4,
+        ListVariable = 5
+    };
 
     ValueFrom valueFrom = ValueFrom::Constant;
     HelperGlobalVariable global;
     HelperLocalVariable local;
     HelperGetListVariable list;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("valueFrom", valueFrom);
         v("global", global);
@@ -77,14 +83,12 @@ struct PositionOf {
 // The assign action of one value type: the variable written and the constant. Without a
 // FromObject the constant is always written, whatever valueFrom says; with one, valueFrom picks
 // the player's or the invoker's value (FromObject::From), the constant or a variable.
-template <class T, class FromObject = void>
-class ActionVariablesAssignOf : public IActionVariablesAssign {
+template <class T, class FromObject = void> class ActionVariablesAssignOf : public IActionVariablesAssign {
 public:
     VariableProperty variable;
     T value{};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         IActionVariablesAssign::Reflect(v);
         v("variable", variable);
         v("value", value);

@@ -48,8 +48,12 @@ bool ActionListVariableIterator::InstantExecute(engine::GameObject* target, cons
     if (!list) return true;
     switch (operation) {
         // FloorToInt saturates, so a NaN or huge pointer from data cannot overflow the cast.
-        case Operation::VariableToIterator: list->SetInterator(engine::Mathf::FloorToInt(pointer.GetValue(target))); break;
-        case Operation::IteratorToVariable: variable.Set(engine::Value(static_cast<float>(list->iterator())), target); break;
+        case Operation::VariableToIterator:
+            list->SetInterator(engine::Mathf::FloorToInt(pointer.GetValue(target)));
+            break;
+        case Operation::IteratorToVariable:
+            variable.Set(engine::Value(static_cast<float>(list->iterator())), target);
+            break;
     }
     return true;
 }

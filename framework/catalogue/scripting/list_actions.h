@@ -2,8 +2,8 @@
 // iterator, and picking the element nearest to (or farthest from) a point.
 #pragma once
 
-#include "framework/core/iaction.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
 #include "framework/variables/variable_helpers.h"
 #include "framework/variables/variable_property.h"
@@ -19,8 +19,7 @@ public:
     HelperGetListVariable listVariables;
     Orvane::Core::TargetGameObject item;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("listVariables", listVariables);
         v("item", item);
@@ -37,8 +36,7 @@ public:
 
     HelperGetListVariable listVariables;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("listVariables", listVariables);
     }
@@ -58,8 +56,7 @@ public:
     ClearType clear = ClearType::ClearAll;
     HelperListVariable listVariables;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("clear", clear);
         v("listVariables", listVariables);
@@ -79,8 +76,7 @@ public:
     VariableProperty variable;
     NumberProperty pointer{0.0f};
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("operation", operation);
         v("listVariables", listVariables);
@@ -104,8 +100,7 @@ public:
     Orvane::Core::TargetGameObject to{Orvane::Core::TargetGameObject::Target::Invoker};
     VariableProperty assignToVariable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("fromListVariables", fromListVariables);
         v("select", select);

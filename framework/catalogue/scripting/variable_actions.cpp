@@ -68,7 +68,8 @@ std::string ActionVariableMath::Substitute(std::string_view expression, float n0
                 ++i;
                 continue;
             }
-            throw engine::FormatError("Input string was not in a correct format: a lone '}' in \"" + std::string(expression) + "\"");
+            throw engine::FormatError("Input string was not in a correct format: a lone '}' in \"" +
+                                      std::string(expression) + "\"");
         }
         if (c != '{') {
             out += c;
@@ -81,7 +82,8 @@ std::string ActionVariableMath::Substitute(std::string_view expression, float n0
         }
         const size_t close = expression.find('}', i + 1);
         if (close == std::string_view::npos)
-            throw engine::FormatError("Input string was not in a correct format: an unclosed '{' in \"" + std::string(expression) + "\"");
+            throw engine::FormatError("Input string was not in a correct format: an unclosed '{' in \"" +
+                                      std::string(expression) + "\"");
         const std::string_view item = expression.substr(i + 1, close - i - 1);
         const size_t digits = item.find_first_not_of("0123456789");
         const std::string_view indexText = item.substr(0, digits);

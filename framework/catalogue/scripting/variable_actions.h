@@ -20,8 +20,7 @@ public:
     VariableProperty variable;
     float value = 1;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
         v("value", value);
@@ -72,8 +71,7 @@ public:
     VariableProperty variable1;
     VariableProperty variable2;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("expression", expression);
         v("result", result);
@@ -112,8 +110,7 @@ public:
     Step step = Step::Decimal;
     VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("minValue", minValue);
         v("maxValue", maxValue);
@@ -136,8 +133,7 @@ public:
 
     VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }
@@ -162,8 +158,7 @@ public:
 
     VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }

@@ -25,8 +25,7 @@ constexpr const char* LISTENER_KEY = "VariableBinding";
 
 // UI callbacks run inside the engine's input handling: a variable of the wrong type is
 // reported, not thrown through it.
-template <class F>
-void Guarded(const engine::Object* context, F&& fn) {
+template <class F> void Guarded(const engine::Object* context, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -53,8 +52,8 @@ void WakeEventSystem() {
 
 // ---- VariableChangeWatch --------------------------------------------------------------------
 
-void VariableChangeWatch::Start(const engine::Object* receiver, const VariableProperty& variable, engine::GameObject* invoker,
-                                std::function<void()> onChange) {
+void VariableChangeWatch::Start(const engine::Object* receiver, const VariableProperty& variable,
+                                engine::GameObject* invoker, std::function<void()> onChange) {
     Stop(receiver);
     VariablesEvents& events = VariablesManager::events;
     switch (variable.variableType) {
@@ -64,7 +63,8 @@ void VariableChangeWatch::Start(const engine::Object* receiver, const VariablePr
             kind_ = Kind::Local;
             object_ = object;
             name_ = variable.local.name;
-            events.SetOnChangeLocal(receiver, [onChange](const std::string&) { onChange(); }, object, name_, LISTENER_KEY);
+            events.SetOnChangeLocal(
+                receiver, [onChange](const std::string&) { onChange(); }, object, name_, LISTENER_KEY);
             return;
         }
         case VariableProperty::GetVarType::ListVariable: {
@@ -72,14 +72,16 @@ void VariableChangeWatch::Start(const engine::Object* receiver, const VariablePr
             if (!object) return;
             kind_ = Kind::List;
             object_ = object;
-            events.StartListenListAny(receiver, [onChange](int, const engine::Value&, const engine::Value&) { onChange(); },
-                                      object, LISTENER_KEY);
+            events.StartListenListAny(
+                receiver, [onChange](int, const engine::Value&, const engine::Value&) { onChange(); }, object,
+                LISTENER_KEY);
             return;
         }
         case VariableProperty::GetVarType::GlobalVariable:
             kind_ = Kind::Global;
             name_ = variable.global.name;
-            events.SetOnChangeGlobal(receiver, [onChange](const std::string&) { onChange(); }, name_, LISTENER_KEY);
+            events.SetOnChangeGlobal(
+                receiver, [onChange](const std::string&) { onChange(); }, name_, LISTENER_KEY);
             return;
     }
 }

@@ -38,8 +38,7 @@ class InputFieldVariable : public engine::InputField {
 public:
     VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }
@@ -59,8 +58,7 @@ class SliderVariable : public engine::Slider {
 public:
     VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }
@@ -86,8 +84,7 @@ class ToggleVariable : public engine::Toggle {
 public:
     VariableProperty variable;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("variable", variable);
     }

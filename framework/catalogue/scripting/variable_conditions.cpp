@@ -2,8 +2,8 @@
 #include "framework/catalogue/scripting/variable_conditions.h"
 
 #include "engine/core/math/mathf.h"
-#include "framework/variables/list_variables.h"
 #include "framework/catalogue/scripting/variable_actions.h"
+#include "framework/variables/list_variables.h"
 
 namespace Orvane::Variables {
 

@@ -2,8 +2,8 @@
 // (their element count, whether they hold a scene object).
 #pragma once
 
-#include "framework/core/icondition.h"
 #include "framework/catalogue/target_game_object.h"
+#include "framework/core/icondition.h"
 #include "framework/variables/properties.h"
 #include "framework/variables/variable_helpers.h"
 #include "framework/variables/variable_property.h"
@@ -16,12 +16,18 @@ class ConditionVariable : public Orvane::Core::ICondition {
     ENGINE_OBJECT(ConditionVariable, Orvane::Core::ICondition)
 public:
     using ICondition::Check;
-    enum class Comparison : int { Equal = 0, EqualInteger = 1, Less = 2, LessOrEqual = 3, Greater = 4, GreaterOrEqual = 5 };
+    enum class Comparison : int {
+        Equal = 0,
+        EqualInteger = 1,
+        Less = 2,
+        LessOrEqual = 3,
+        Greater = 4,
+        GreaterOrEqual = 5
+    };
 
     Comparison comparison = Comparison::Equal;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("comparison", comparison);
     }
@@ -34,19 +40,18 @@ protected:
 };
 
 // Declares one typed comparison: a `variable` and a `compareTo` of the given property type.
-#define ORVANE_CONDITION_VARIABLE(Name, CompareType)              \
-    class Name : public ConditionVariable {                       \
-        ENGINE_OBJECT(Name, ConditionVariable)                    \
-    public:                                                       \
-        VariableProperty variable;                                \
-        CompareType compareTo;                                    \
-        template <class V>                                        \
-        void Reflect(V& v) {                                      \
-            Super::Reflect(v);                                    \
-            v("variable", variable);                              \
-            v("compareTo", compareTo);                            \
-        }                                                         \
-        bool Compare(engine::GameObject* target) override;        \
+#define ORVANE_CONDITION_VARIABLE(Name, CompareType)       \
+    class Name : public ConditionVariable {                \
+        ENGINE_OBJECT(Name, ConditionVariable)             \
+    public:                                                \
+        VariableProperty variable;                         \
+        CompareType compareTo;                             \
+        template <class V> void Reflect(V& v) {            \
+            Super::Reflect(v);                             \
+            v("variable", variable);                       \
+            v("compareTo", compareTo);                     \
+        }                                                  \
+        bool Compare(engine::GameObject* target) override; \
     }
 
 // The variable as a number (empty counts as 0) against compareTo: Equal is approximate,
@@ -77,8 +82,7 @@ public:
     Comparison comparison = Comparison::Equals;
     int count = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("listVariable", listVariable);
         v("comparison", comparison);
@@ -97,8 +101,7 @@ public:
     HelperListVariable listVariables;
     Orvane::Core::TargetGameObject containsObject;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("listVariables", listVariables);
         v("containsObject", containsObject);

@@ -34,6 +34,9 @@ std::string Describe(const std::string& reason, size_t position, std::string_vie
 }  // namespace
 
 EvaluationError::EvaluationError(std::string reason, size_t position, std::string_view text)
-    : std::runtime_error(reason), reason_(std::move(reason)), position_(position), detail_(Describe(reason_, position, text)) {}
+    : std::runtime_error(reason),
+      reason_(std::move(reason)),
+      position_(position),
+      detail_(Describe(reason_, position, text)) {}
 
 }  // namespace Orvane::Core::Math

@@ -26,8 +26,7 @@ struct Piece {
 // Whether an item's written number can neither join a neighbouring token nor change how the text
 // around it splits: only operators, parentheses, ASCII white space or an end may touch it.
 bool Separates(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == '+' || c == '-' || c == '*' || c == '/' || c == '(' ||
-           c == ')';
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '+' || c == '-' || c == '*' || c == '/' || c == '(' || c == ')';
 }
 
 // The literal text between items, as the evaluator's tokens; false where it throws.

@@ -34,12 +34,29 @@ private:
     // constant or a slot, on the right (top op it) or on the left (it op top). The operands keep
     // their order, so each step computes what the evaluator computes.
     enum class Op : uint8_t {
-        Constant, Slot, Negate,
-        Add, Subtract, Multiply, Divide,
-        AddConstant, SubtractConstant, MultiplyConstant, DivideConstant,
-        ConstantAdd, ConstantSubtract, ConstantMultiply, ConstantDivide,
-        AddSlot, SubtractSlot, MultiplySlot, DivideSlot,
-        SlotAdd, SlotSubtract, SlotMultiply, SlotDivide,
+        Constant,
+        Slot,
+        Negate,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        AddConstant,
+        SubtractConstant,
+        MultiplyConstant,
+        DivideConstant,
+        ConstantAdd,
+        ConstantSubtract,
+        ConstantMultiply,
+        ConstantDivide,
+        AddSlot,
+        SubtractSlot,
+        MultiplySlot,
+        DivideSlot,
+        SlotAdd,
+        SlotSubtract,
+        SlotMultiply,
+        SlotDivide,
     };
     struct Step {
         Op op;

@@ -59,7 +59,9 @@ public:
 
     NodeBinary(const Node* lhs, const Node* rhs, Op op)
         : Node(Kind::Binary, (lhs->depth() > rhs->depth() ? lhs->depth() : rhs->depth()) + 1),
-          lhs(lhs), rhs(rhs), op(op) {}
+          lhs(lhs),
+          rhs(rhs),
+          op(op) {}
     float Evaluate() const override {
         const float left = lhs->Evaluate();
         return op(left, rhs->Evaluate());

@@ -14,8 +14,7 @@ static_assert(std::is_trivially_destructible_v<NodeNumber> && std::is_trivially_
 
 Parser::Parser(std::string_view expression) : tokenizer(expression) {}
 
-template <class T, class... Args>
-const Node* Parser::Make(Args... args) {
+template <class T, class... Args> const Node* Parser::Make(Args... args) {
     T* node = new (arena_.allocate(sizeof(T), alignof(T))) T(args...);
     if (node->depth() > MAX_TREE_DEPTH) tokenizer.Fail("Expression nested too deeply");
     return node;
@@ -92,8 +91,7 @@ const Node* Parser::ParseLeaf() {
             --nesting_;
             return node;
         }
-        default:
-            tokenizer.Fail("Unexpected token: " + std::string(Tokenizer::TokenName(tokenizer.currentToken())));
+        default: tokenizer.Fail("Unexpected token: " + std::string(Tokenizer::TokenName(tokenizer.currentToken())));
     }
 }
 

@@ -40,8 +40,7 @@ public:
     Tokenizer tokenizer;
 
 private:
-    template <class T, class... Args>
-    const Node* Make(Args... args);
+    template <class T, class... Args> const Node* Make(Args... args);
 
     std::byte initial_[1024];
     std::pmr::monotonic_buffer_resource arena_{initial_, sizeof initial_};

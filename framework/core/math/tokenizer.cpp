@@ -45,8 +45,8 @@ size_t Utf8Length(std::string_view s, uint32_t& codePoint) {
 }
 
 bool IsUnicodeSpace(uint32_t c) {
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 }  // namespace
@@ -65,9 +65,7 @@ std::string_view Tokenizer::TokenName(Token token) {
     return "Unknown";
 }
 
-void Tokenizer::Fail(std::string_view reason) const {
-    throw EvaluationError(std::string(reason), tokenStart_, text_);
-}
+void Tokenizer::Fail(std::string_view reason) const { throw EvaluationError(std::string(reason), tokenStart_, text_); }
 
 void Tokenizer::ReadNumberSlow() {
     const std::string_view digits = text_.substr(tokenStart_, position_ - tokenStart_);

@@ -30,7 +30,7 @@ public:
 
     char currentCharacter() const { return currentCharacter_; }
     Token currentToken() const { return currentToken_; }
-    float number() const { return number_; }        // value of the last Number token
+    float number() const { return number_; }  // value of the last Number token
     std::string_view identifier() const { return {}; }  // the language has no identifiers
     size_t tokenPosition() const { return tokenStart_; }
     std::string_view text() const { return text_; }
@@ -58,10 +58,17 @@ public:
             case CHAR_DIV: currentToken_ = Token::Divide; break;
             case CHAR_S_PARENTHESIS: currentToken_ = Token::OpenParens; break;
             case CHAR_E_PARENTHESIS: currentToken_ = Token::CloseParens; break;
-            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
-            case '9': case CHAR_DOT:
-                ReadNumber();
-                return;
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+            case CHAR_DOT: ReadNumber(); return;
             default: FailUnexpectedCharacter();
         }
         NextCharacter();
@@ -97,8 +104,7 @@ private:
         }
         currentToken_ = Token::Number;
         if (digits > 0 && digits <= 7 && fraction <= 10) {
-            static constexpr float POWERS[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                               1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+            static constexpr float POWERS[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
             const float m = static_cast<float>(mantissa);
             number_ = fraction > 0 ? m / POWERS[fraction] : m;
         } else {

@@ -70,8 +70,9 @@ void RememberActive::OnLoad(const std::shared_ptr<SaveRecord>& record) {
             engine::Object::Destroy(gameObject());
             break;
         default:
-            engine::Debug::LogWarning("RememberActive: unknown stored state " + std::to_string(static_cast<int>(memory->state)) +
-                                          " for " + gid + "; the object is left as it is",
+            engine::Debug::LogWarning("RememberActive: unknown stored state " +
+                                          std::to_string(static_cast<int>(memory->state)) + " for " + gid +
+                                          "; the object is left as it is",
                                       this);
             break;
     }

@@ -18,10 +18,7 @@ public:
     struct Memory : Serializable<Memory> {
         State state = State::Active;
 
-        template <class V>
-        void Reflect(V& v) {
-            v("state", state);
-        }
+        template <class V> void Reflect(V& v) { v("state", state); }
     };
 
     // Whether the object was active itself when it was created; a load resets to it first.

@@ -39,7 +39,8 @@ void RememberTransform::OnLoad(const std::shared_ptr<SaveRecord>& record) {
         if (std::isfinite(norm) && norm > 1e-6f)
             t->SetRotation(engine::Quaternion(q.x / norm, q.y / norm, q.z / norm, q.w / norm));
         else
-            engine::Debug::LogWarning("RememberTransform: the stored rotation of " + gid + " is not a rotation; it is left as it is", this);
+            engine::Debug::LogWarning(
+                "RememberTransform: the stored rotation of " + gid + " is not a rotation; it is left as it is", this);
     }
     if (rememberScale) t->SetLocalScale(memory->scale);
 }

@@ -19,8 +19,7 @@ public:
         engine::Quaternion rotation;
         engine::Vector3 scale{1, 1, 1};
 
-        template <class V>
-        void Reflect(V& v) {
+        template <class V> void Reflect(V& v) {
             v("position", position);
             v("rotation", rotation);
             v("scale", scale);
@@ -31,8 +30,7 @@ public:
     bool rememberRotation = true;
     bool rememberScale = true;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("rememberPosition", rememberPosition);
         v("rememberRotation", rememberRotation);

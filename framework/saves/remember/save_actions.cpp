@@ -17,8 +17,7 @@ namespace {
 
 // The callback may outlive the action's scene (a load that restores scenes replaces it), so
 // it holds the action's memory rather than its address.
-template <class A>
-SaveLoadManager::LoadCallback SetComplete(A* action) {
+template <class A> SaveLoadManager::LoadCallback SetComplete(A* action) {
     return [self = engine::ObjectPtr<A>(action)] { self->complete = true; };
 }
 

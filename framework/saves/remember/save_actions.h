@@ -14,8 +14,7 @@ public:
     bool useCurrentProfile = true;
     int selectProfile = 1;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("useCurrentProfile", useCurrentProfile);
         v("selectProfile", selectProfile);
@@ -34,8 +33,7 @@ public:
     // Set by the manager's callback once the load is over.
     bool complete = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("useCurrentProfile", useCurrentProfile);
         v("selectProfile", selectProfile);
@@ -53,8 +51,7 @@ public:
 
     bool complete = false;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("complete", complete);
     }
@@ -71,8 +68,7 @@ public:
 
     int profile = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("profile", profile);
     }
@@ -87,8 +83,7 @@ public:
 
     int profile = 0;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("profile", profile);
     }

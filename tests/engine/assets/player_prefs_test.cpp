@@ -158,9 +158,16 @@ TEST_F(PlayerPrefsTest, TheTableReadsNaturallyWithSqlite) {
 
 TEST_F(PlayerPrefsTest, ExtremeNumbersComeBackExactlyAfterReopening) {
     const int ints[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    const float floats[] = {0.1f, -0.0f, 1e-7f, 3.4028235e38f, std::numeric_limits<float>::min(),
-                            std::numeric_limits<float>::denorm_min(), 16777215.0f, -123.456f,
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            1e-7f,
+                            3.4028235e38f,
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            16777215.0f,
+                            -123.456f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
     auto key = [](char prefix, size_t i) { return prefix + std::to_string(i); };
     for (size_t i = 0; i < std::size(ints); ++i) PlayerPrefs::SetInt(key('i', i), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat(key('f', i), floats[i]);
@@ -170,8 +177,7 @@ TEST_F(PlayerPrefsTest, ExtremeNumbersComeBackExactlyAfterReopening) {
 
     for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(PlayerPrefs::GetInt(key('i', i), 5), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i)
-        EXPECT_EQ(std::bit_cast<uint32_t>(PlayerPrefs::GetFloat(key('f', i), 5.0f)),
-                  std::bit_cast<uint32_t>(floats[i]))
+        EXPECT_EQ(std::bit_cast<uint32_t>(PlayerPrefs::GetFloat(key('f', i), 5.0f)), std::bit_cast<uint32_t>(floats[i]))
             << floats[i];
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan", 5.0f)));
 }
@@ -524,8 +530,9 @@ const Damage DAMAGES[] = {
      }},
     {"TruncatedDatabase",
      [](const fs::path& file) {
-         MakeDatabase(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);"
-                            "INSERT INTO prefs VALUES ('a', 'int', 1);");
+         MakeDatabase(file,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);"
+                      "INSERT INTO prefs VALUES ('a', 'int', 1);");
          WriteBytes(file, ReadBytes(file).substr(0, 100));
      }},
     {"ForeignPrefsTable",

@@ -57,9 +57,9 @@ TEST(AudioClipTest, BadWavDataIsRefusedWithAReason) {
         const char* name;
         std::vector<uint8_t> bytes;
     };
-    for (const Case& c : {Case{"empty", {}}, Case{"text", {'h', 'e', 'l', 'l', 'o'}},
-                          Case{"not a WAVE", wrongMagic}, Case{"header cut short", {good.begin(), good.begin() + 30}},
-                          Case{"no channels", noChannels}}) {
+    for (const Case& c :
+         {Case{"empty", {}}, Case{"text", {'h', 'e', 'l', 'l', 'o'}}, Case{"not a WAVE", wrongMagic},
+          Case{"header cut short", {good.begin(), good.begin() + 30}}, Case{"no channels", noChannels}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_FALSE(AudioClip::LoadWavFromMemory(c.bytes, error));
@@ -105,8 +105,8 @@ protected:
         fs::remove_all(root);
     }
     void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
-        std::ofstream(root / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     fs::path previous;

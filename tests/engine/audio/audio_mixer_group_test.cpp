@@ -40,7 +40,8 @@ protected:
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
     AudioSource* LoadSource(const std::string& component) {
         const Json doc = Json::parse(R"({ "format": "busdefense-scene/1", "objects": [ { "id": 1, "name": "Radio",
-          "components": [ )" + component + R"( ] } ] })");
+          "components": [ )" + component +
+                                     R"( ] } ] })");
         Scene* scene = SceneManager::CreateScene("mixer" + std::to_string(++scenes));
         auto objects = SceneFile::Load(doc, "mixer.scene.json", *scene);
         engine.EndConstruction(objects);
@@ -56,10 +57,12 @@ protected:
 }  // namespace
 
 TEST_F(AudioMixerGroupTest, GroupsAreAssetsThatSourcesPlayThrough) {
-    Write("mixers/Master.asset.json", R"({ "format": "busdefense-asset/1", "type": "AudioMixerGroup", "volume": 0.8 })");
+    Write("mixers/Master.asset.json",
+          R"({ "format": "busdefense-asset/1", "type": "AudioMixerGroup", "volume": 0.8 })");
     Write("mixers/Music.asset.json", R"({ "format": "busdefense-asset/1", "type": "AudioMixerGroup", "volume": 0.5,
       "parent": { "asset": "mixers/Master.asset.json" } })");
-    AudioSource* source = LoadSource(R"({ "type": "AudioSource", "outputAudioMixerGroup": { "asset": "mixers/Music.asset.json" },
+    AudioSource* source =
+        LoadSource(R"({ "type": "AudioSource", "outputAudioMixerGroup": { "asset": "mixers/Music.asset.json" },
       "rolloffMode": 1, "panStereo": -0.25, "playOnAwake": false })");
     ASSERT_TRUE(source);
     AudioMixerGroup* music = source->outputAudioMixerGroup.Get();
@@ -83,11 +86,14 @@ TEST_F(AudioMixerGroupTest, GroupsAreAssetsThatSourcesPlayThrough) {
 }
 
 TEST_F(AudioMixerGroupTest, AnythingButAGroupIsRefusedAsTheOutput) {
-    Write("mixers/NotAGroup.asset.json", R"({ "format": "busdefense-asset/1", "type": "AudioMixerGroup", "volumes": 1 })");
-    EXPECT_THROW(LoadSource(R"({ "type": "AudioSource", "outputAudioMixerGroup": { "asset": "mixers/NotAGroup.asset.json" } })"),
-                 SerializationError)
+    Write("mixers/NotAGroup.asset.json",
+          R"({ "format": "busdefense-asset/1", "type": "AudioMixerGroup", "volumes": 1 })");
+    EXPECT_THROW(
+        LoadSource(R"({ "type": "AudioSource", "outputAudioMixerGroup": { "asset": "mixers/NotAGroup.asset.json" } })"),
+        SerializationError)
         << "unknown field";
-    Write("mixers/Prefab.prefab.json", R"({ "format": "busdefense-scene/1", "objects": [ { "id": 1, "name": "P" } ] })");
+    Write("mixers/Prefab.prefab.json",
+          R"({ "format": "busdefense-scene/1", "objects": [ { "id": 1, "name": "P" } ] })");
     try {
         LoadSource(R"({ "type": "AudioSource", "outputAudioMixerGroup": { "asset": "mixers/Prefab.prefab.json" } })");
         FAIL() << "a template is not a mixer group";
@@ -128,6 +134,7 @@ TEST_F(AudioMixerGroupTest, VolumesAreClampedAndALoopOfParentsIsCutOnce) {
     b->parent = a.get();
     EXPECT_FLOAT_EQ(a->EffectiveVolume(), 0.5f);
     EXPECT_FLOAT_EQ(a->EffectiveVolume(), 0.5f);
-    EXPECT_EQ(log.Messages(LogType::Error),
-              std::vector<std::string>{"AudioMixerGroup 'A': its parent groups loop back to 'A'; the loop is cut there"});
+    EXPECT_EQ(
+        log.Messages(LogType::Error),
+        std::vector<std::string>{"AudioMixerGroup 'A': its parent groups loop back to 'A'; the loop is cut there"});
 }

@@ -80,8 +80,9 @@ TEST(AudioMixerTest, PitchAndClipRateResampleByLinearInterpolation) {
         int clipRate;
         double step;  // clip frames per output frame
     };
-    for (const Case& c : {Case{"same rate", 1, RATE, 1}, Case{"pitch 2", 2, RATE, 2}, Case{"pitch 0.5", 0.5f, RATE, 0.5},
-                          Case{"clip at half the rate", 1, RATE / 2, 0.5}, Case{"pitch 1.5, double rate", 1.5f, RATE * 2, 3}}) {
+    for (const Case& c :
+         {Case{"same rate", 1, RATE, 1}, Case{"pitch 2", 2, RATE, 2}, Case{"pitch 0.5", 0.5f, RATE, 0.5},
+          Case{"clip at half the rate", 1, RATE / 2, 0.5}, Case{"pitch 1.5, double rate", 1.5f, RATE * 2, 3}}) {
         SCOPED_TRACE(c.name);
         std::vector<MixerVoice> voices = {Voice(Ramp(100))};
         voices[0].pitch = c.pitch;
@@ -161,11 +162,12 @@ TEST(AudioMixerTest, DistanceGainRollsOffFromMinToMaxDistance) {
     };
     const auto LOG = AudioRolloffMode::Logarithmic;
     const auto LIN = AudioRolloffMode::Linear;
-    for (const Case& c : {Case{0, 1, 10, LOG, 1}, Case{1, 1, 10, LOG, 1}, Case{10, 1, 10, LOG, 0}, Case{50, 1, 10, LOG, 0},
-                          // 1/2 falls to 0.1 at max; rescaled: (0.5 - 0.1) / 0.9
-                          Case{2, 1, 10, LOG, 0.4f / 0.9f}, Case{5.5f, 1, 10, LIN, 0.5f}, Case{1, 1, 10, LIN, 1},
-                          Case{10, 1, 10, LIN, 0}, Case{3, 3, 3, LIN, 1}, Case{3.01f, 3, 3, LOG, 0},
-                          Case{5, 0, 10, LOG, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 1, 10, LOG, 1}}) {
+    for (const Case& c :
+         {Case{0, 1, 10, LOG, 1}, Case{1, 1, 10, LOG, 1}, Case{10, 1, 10, LOG, 0}, Case{50, 1, 10, LOG, 0},
+          // 1/2 falls to 0.1 at max; rescaled: (0.5 - 0.1) / 0.9
+          Case{2, 1, 10, LOG, 0.4f / 0.9f}, Case{5.5f, 1, 10, LIN, 0.5f}, Case{1, 1, 10, LIN, 1},
+          Case{10, 1, 10, LIN, 0}, Case{3, 3, 3, LIN, 1}, Case{3.01f, 3, 3, LOG, 0}, Case{5, 0, 10, LOG, 0},
+          Case{std::numeric_limits<float>::quiet_NaN(), 1, 10, LOG, 1}}) {
         SCOPED_TRACE(testing::Message() << c.distance << " in " << c.min << ".." << c.max);
         EXPECT_NEAR(AudioDistanceGain(c.distance, c.min, c.max, c.mode), c.expected, 1e-6);
     }

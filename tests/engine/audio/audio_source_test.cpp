@@ -73,8 +73,9 @@ TEST_F(AudioSourceTest, TimeFollowsTheGameClockScaledByPitch) {
         float timeScale;
         float expected;  // after 10 frames
     };
-    for (const Case& c : {Case{"normal", 1, 1, 0.2f}, Case{"double pitch", 2, 1, 0.4f}, Case{"half pitch", 0.5f, 1, 0.1f},
-                          Case{"slow motion", 1, 0.5f, 0.1f}, Case{"paused game", 1, 0, 0.0f}}) {
+    for (const Case& c :
+         {Case{"normal", 1, 1, 0.2f}, Case{"double pitch", 2, 1, 0.4f}, Case{"half pitch", 0.5f, 1, 0.1f},
+          Case{"slow motion", 1, 0.5f, 0.1f}, Case{"paused game", 1, 0, 0.0f}}) {
         SCOPED_TRACE(c.name);
         AudioSource* source = Source();
         source->pitch = c.pitch;
@@ -176,7 +177,7 @@ TEST_F(AudioSourceTest, TheBackEndIsHandedEverySettingOfThePlayingVoices) {
 
     AudioSource* source = Source(false, {3, 0, 4});
     source->volume = 1.5f;  // clamped to 1
-    source->pitch = 5;      // clamped to 3
+    source->pitch = 5;  // clamped to 3
     source->loop = true;
     source->spatialBlend = 1;
     source->minDistance = 2;

@@ -17,8 +17,7 @@ std::vector<std::string>& Log() {
     return log;
 }
 
-template <int N>
-struct State {
+template <int N> struct State {
     explicit State(Engine& e) : engine(&e) { Log().push_back("make " + std::to_string(N)); }
     ~State() { Log().push_back("drop " + std::to_string(N)); }
     Engine* engine;

@@ -182,12 +182,12 @@ TEST_F(EventTest, CopiesTakeTheAuthoredCallsButNotTheListeners) {
 
 struct CallCase {
     const char* name;
-    bool onGameObject;      // target the object (reaching its components) rather than the component
+    bool onGameObject;  // target the object (reaching its components) rather than the component
     const char* method;
-    Value fixedArgument;    // none: the event's own argument is passed on
+    Value fixedArgument;  // none: the event's own argument is passed on
     bool hasArgument;
     std::function<void(Event<int>&, Event<std::string>&, Event<>&)> fire;
-    int hits;               // on each Counter of the object
+    int hits;  // on each Counter of the object
     int lastInt;
     const char* lastText;
 };
@@ -207,7 +207,8 @@ TEST_P(PersistentCallTest, CallsTheMethodByNameWithTheRightArgument) {
     Event<int> withInt;
     Event<std::string> withText;
     Event<> plain;
-    for (auto* calls : {&withInt.persistentCalls, &withText.persistentCalls, &plain.persistentCalls}) calls->push_back(call);
+    for (auto* calls : {&withInt.persistentCalls, &withText.persistentCalls, &plain.persistentCalls})
+        calls->push_back(call);
     LogCapture capture;
     c.fire(withInt, withText, plain);
     EXPECT_EQ(capture.Count(LogType::Error) + capture.Count(LogType::Exception), 0);
@@ -219,30 +220,75 @@ TEST_P(PersistentCallTest, CallsTheMethodByNameWithTheRightArgument) {
     EXPECT_EQ(second->lastInt, c.onGameObject ? c.lastInt : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, PersistentCallTest,
-    ::testing::Values(
-        CallCase{"NoArgument", false, "Hit", {}, false, [](auto&, auto&, Event<>& e) { e.Invoke(); }, 1, 0, ""},
-        CallCase{"NoArgumentMethodIgnoresTheEventArgument", false, "Hit", {}, false,
-                 [](Event<int>& e, auto&, auto&) { e.Invoke(9); }, 1, 0, ""},
-        CallCase{"FixedArgument", false, "Add", Value(3), true, [](auto&, auto&, Event<>& e) { e.Invoke(); }, 1, 3, ""},
-        CallCase{"EventArgument", false, "Add", {}, false, [](Event<int>& e, auto&, auto&) { e.Invoke(7); }, 1, 7, ""},
-        CallCase{"FixedArgumentWinsOverTheEventOne", false, "Add", Value(3), true,
-                 [](Event<int>& e, auto&, auto&) { e.Invoke(7); }, 1, 3, ""},
-        CallCase{"EventTextArgument", false, "SetText", {}, false,
-                 [](auto&, Event<std::string>& e, auto&) { e.Invoke("hello"); }, 1, 0, "hello"},
-        CallCase{"FixedTextArgument", false, "SetText", Value("fixed"), true,
-                 [](auto&, Event<std::string>& e, auto&) { e.Invoke("ignored"); }, 1, 0, "fixed"},
-        CallCase{"OnGameObjectNoArgument", true, "Hit", {}, false, [](auto&, auto&, Event<>& e) { e.Invoke(); }, 1, 0, ""},
-        CallCase{"OnGameObjectEventArgument", true, "Add", {}, false, [](Event<int>& e, auto&, auto&) { e.Invoke(5); }, 1,
-                 5, ""},
-        CallCase{"OnGameObjectFixedArgument", true, "Add", Value(2), true,
-                 [](auto&, auto&, Event<>& e) {
-                     e.Invoke();
-                     e.Invoke();
-                 },
-                 2, 2, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, PersistentCallTest,
+                         ::testing::Values(CallCase{"NoArgument",
+                                                    false,
+                                                    "Hit",
+                                                    {},
+                                                    false,
+                                                    [](auto&, auto&, Event<>& e) { e.Invoke(); },
+                                                    1,
+                                                    0,
+                                                    ""},
+                                           CallCase{"NoArgumentMethodIgnoresTheEventArgument",
+                                                    false,
+                                                    "Hit",
+                                                    {},
+                                                    false,
+                                                    [](Event<int>& e, auto&, auto&) { e.Invoke(9); },
+                                                    1,
+                                                    0,
+                                                    ""},
+                                           CallCase{"FixedArgument", false, "Add", Value(3), true,
+                                                    [](auto&, auto&, Event<>& e) { e.Invoke(); }, 1, 3, ""},
+                                           CallCase{"EventArgument",
+                                                    false,
+                                                    "Add",
+                                                    {},
+                                                    false,
+                                                    [](Event<int>& e, auto&, auto&) { e.Invoke(7); },
+                                                    1,
+                                                    7,
+                                                    ""},
+                                           CallCase{"FixedArgumentWinsOverTheEventOne", false, "Add", Value(3), true,
+                                                    [](Event<int>& e, auto&, auto&) { e.Invoke(7); }, 1, 3, ""},
+                                           CallCase{"EventTextArgument",
+                                                    false,
+                                                    "SetText",
+                                                    {},
+                                                    false,
+                                                    [](auto&, Event<std::string>& e, auto&) { e.Invoke("hello"); },
+                                                    1,
+                                                    0,
+                                                    "hello"},
+                                           CallCase{"FixedTextArgument", false, "SetText", Value("fixed"), true,
+                                                    [](auto&, Event<std::string>& e, auto&) { e.Invoke("ignored"); }, 1,
+                                                    0, "fixed"},
+                                           CallCase{"OnGameObjectNoArgument",
+                                                    true,
+                                                    "Hit",
+                                                    {},
+                                                    false,
+                                                    [](auto&, auto&, Event<>& e) { e.Invoke(); },
+                                                    1,
+                                                    0,
+                                                    ""},
+                                           CallCase{"OnGameObjectEventArgument",
+                                                    true,
+                                                    "Add",
+                                                    {},
+                                                    false,
+                                                    [](Event<int>& e, auto&, auto&) { e.Invoke(5); },
+                                                    1,
+                                                    5,
+                                                    ""},
+                                           CallCase{"OnGameObjectFixedArgument", true, "Add", Value(2), true,
+                                                    [](auto&, auto&, Event<>& e) {
+                                                        e.Invoke();
+                                                        e.Invoke();
+                                                    },
+                                                    2, 2, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, AuthoredCallsRunBeforeListenersAndCanReachTheGameObjectsOwnMethods) {
     GameObject* go = GameObject::Create("switch");

@@ -44,7 +44,9 @@ TEST(FormatComposite, EscapesAlignmentAndArgumentOrder) {
     EXPECT_EQ(Format("[{0 , 6:0.0}]", 2.25), "[   2.3]");
     EXPECT_EQ(Format("[{0,2}]", "longer"), "[longer]");
     // Alignment counts characters, not bytes.
-    EXPECT_EQ(Format("[{0,6:C0}]", 5), "[    \xC2\xA4" "5]");
+    EXPECT_EQ(Format("[{0,6:C0}]", 5),
+              "[    \xC2\xA4"
+              "5]");
     EXPECT_EQ(Format("{0:}", 5), "5");
     EXPECT_EQ(Format("{0} {1} {2} {3} {4}", true, false, std::string("s"), std::string_view("v"), 'c'),
               "True False s v c");
@@ -54,8 +56,8 @@ TEST(FormatComposite, EscapesAlignmentAndArgumentOrder) {
 }
 
 TEST(FormatComposite, MalformedStringsThrowNamingTheFormat) {
-    const std::vector<std::string> bad = {"{0", "{1}", "}", "a } b", "{a}", "{ 0}", "{0:D2", "{0,}",
-                                          "{0,x}", "{0:{1}}", "{0 x}", "{", "{-1}"};
+    const std::vector<std::string> bad = {"{0",   "{1}",   "}",       "a } b", "{a}", "{ 0}", "{0:D2",
+                                          "{0,}", "{0,x}", "{0:{1}}", "{0 x}", "{",   "{-1}"};
     for (const std::string& format : bad) {
         try {
             Format(format, 1);
@@ -102,8 +104,12 @@ TEST(FormatNumbers, IntegerStandardFormats) {
         {"{0:G3}", 12345, "1.23E+04"},
         {"{0:G10}", 12345, "12345"},
         {"{0:P0}", 1, "100 %"},
-        {"{0:C}", 1234, "\xC2\xA4" "1,234.00"},
-        {"{0:C0}", -5, "(\xC2\xA4" "5)"},
+        {"{0:C}", 1234,
+         "\xC2\xA4"
+         "1,234.00"},
+        {"{0:C0}", -5,
+         "(\xC2\xA4"
+         "5)"},
         {"{0}", uint8_t{200}, "200"},
     });
 }
@@ -137,8 +143,12 @@ TEST(FormatNumbers, FloatingStandardFormats) {
         {"{0:P}", 0.125, "12.50 %"},
         {"{0:P0}", -0.5, "-50 %"},
         {"{0:P2}", 0.001f, "0.10 %"},
-        {"{0:C}", 1234.567, "\xC2\xA4" "1,234.57"},
-        {"{0:C}", -1234.567, "(\xC2\xA4" "1,234.57)"},
+        {"{0:C}", 1234.567,
+         "\xC2\xA4"
+         "1,234.57"},
+        {"{0:C}", -1234.567,
+         "(\xC2\xA4"
+         "1,234.57)"},
         {"{0:R}", 0.1, "0.1"},
         {"{0:F2}", std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {"{0:00.00}", -std::numeric_limits<float>::infinity(), "-Infinity"},
@@ -183,7 +193,7 @@ TEST(FormatNumbers, CustomPatterns) {
         {"{0:#;(#);zero}", 0, "zero"},
         {"{0:#;(#);zero}", 5, "5"},
         {"{0:0.0;;nothing}", -1.25, "-1.3"},  // an empty negative section uses the first
-        {"{0:0;(0)}", -0.4, "0"},             // rounds to zero: the zero (first) section, no sign
+        {"{0:0;(0)}", -0.4, "0"},  // rounds to zero: the zero (first) section, no sign
         {"{0:0.00}", -0.001, "0.00"},
         {"{0:0.00}", -0.0, "0.00"},
         {"{0:0.00}", -1.5, "-1.50"},
@@ -266,8 +276,7 @@ protected:
             if (std::setlocale(LC_ALL, name)) {
                 try {
                     previousGlobal_ = std::locale::global(std::locale(name));
-                } catch (const std::runtime_error&) {
-                }
+                } catch (const std::runtime_error&) {}
                 active_ = name;
                 break;
             }
@@ -291,8 +300,7 @@ TEST_F(OtherLocale, DecimalPointStaysADot) {
     EXPECT_EQ(Format("{0:N2}", 1234.5), "1,234.50");
     EXPECT_EQ(Format("{0:00.00}", 2.466), "02.47");
     EXPECT_EQ(Format("{0:E1}", 1234.5), "1.2E+003");
-    EXPECT_EQ(Format("{0:dd/MM/yyyy HH:mm:ss.fff}", DateTime(2026, 12, 23, 17, 5, 9, 450)),
-              "23/12/2026 17:05:09.450");
+    EXPECT_EQ(Format("{0:dd/MM/yyyy HH:mm:ss.fff}", DateTime(2026, 12, 23, 17, 5, 9, 450)), "23/12/2026 17:05:09.450");
     float f = 0;
     EXPECT_TRUE(ParseFloat("1.5", f));
     EXPECT_EQ(f, 1.5f);
@@ -307,11 +315,16 @@ TEST(ParseNumbers, InvariantWholeText) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<FloatCase> cases = {
-        {"1.5", true, 1.5},      {"  -2.25  ", true, -2.25}, {"+3", true, 3},         {"1e3", true, 1000},
-        {"1E-05", true, 1e-5},   {".5", true, 0.5},          {"Infinity", true, inf}, {"-Infinity", true, -inf},
-        {"inf", true, inf},      {"1e400", true, inf},       {"-1e400", true, -inf},  {"1e-400", true, 0},
-        {"1,5", false, 0},       {"", false, 0},             {"   ", false, 0},       {"abc", false, 0},
-        {"1.5x", false, 0},      {"+-1", false, 0},          {"--1", false, 0},       {"1 5", false, 0},
+        {"1.5", true, 1.5},      {"  -2.25  ", true, -2.25},
+        {"+3", true, 3},         {"1e3", true, 1000},
+        {"1E-05", true, 1e-5},   {".5", true, 0.5},
+        {"Infinity", true, inf}, {"-Infinity", true, -inf},
+        {"inf", true, inf},      {"1e400", true, inf},
+        {"-1e400", true, -inf},  {"1e-400", true, 0},
+        {"1,5", false, 0},       {"", false, 0},
+        {"   ", false, 0},       {"abc", false, 0},
+        {"1.5x", false, 0},      {"+-1", false, 0},
+        {"--1", false, 0},       {"1 5", false, 0},
         {"0x10", false, 0},      {"1e", false, 0},
     };
     for (const FloatCase& c : cases) {
@@ -384,8 +397,9 @@ TEST(DateTimeFormat, CustomAndStandardPatterns) {
         {"{0:Y}", SAMPLE, "2026 December"},
         {"{0:R}", SAMPLE, "Wed, 23 Dec 2026 17:05:09 GMT"},
         {"{0:zz}", DateTime(2026, 1, 1, DateTimeKind::Utc), "+00"},
-        {"{0:x}", SAMPLE, "threw: bad date-time format \"x\": unknown standard format (use '%' for a one-letter "
-                          "pattern) in \"{0:x}\""},
+        {"{0:x}", SAMPLE,
+         "threw: bad date-time format \"x\": unknown standard format (use '%' for a one-letter "
+         "pattern) in \"{0:x}\""},
     });
     EXPECT_THROW(SAMPLE.ToString("ffffffff"), FormatError);
     EXPECT_THROW(SAMPLE.ToString("'open"), FormatError);
@@ -479,15 +493,15 @@ TEST(DateTimeParse, WhatFormatWritesReadsBack) {
 
     DateTime parsed;
     EXPECT_TRUE(DateTime::TryParseExact("2026-12-23T17:05:09", "s", parsed));
-    for (const auto& [text, pattern] : std::vector<std::pair<const char*, const char*>>{
-             {"2026-12-23 17:05:09", "s"},         // wrong separator
-             {"2026-12-3T17:05:09", "s"},          // "dd" needs two digits
-             {"2026-02-30T00:00:00", "s"},         // no such day
-             {"2026-12-23T24:00:00", "s"},         // no such hour
-             {"2026-12-23T17:05:09x", "s"},        // trailing text
-             {"Monday, 23 December 2026", "D"},    // it was a Wednesday
-             {"13 PM", "h tt"},
-             {"2026-12-23", "q"}}) {
+    for (const auto& [text, pattern] :
+         std::vector<std::pair<const char*, const char*>>{{"2026-12-23 17:05:09", "s"},  // wrong separator
+                                                          {"2026-12-3T17:05:09", "s"},  // "dd" needs two digits
+                                                          {"2026-02-30T00:00:00", "s"},  // no such day
+                                                          {"2026-12-23T24:00:00", "s"},  // no such hour
+                                                          {"2026-12-23T17:05:09x", "s"},  // trailing text
+                                                          {"Monday, 23 December 2026", "D"},  // it was a Wednesday
+                                                          {"13 PM", "h tt"},
+                                                          {"2026-12-23", "q"}}) {
         EXPECT_FALSE(DateTime::TryParseExact(text, pattern, parsed)) << text << " as " << pattern;
     }
 }

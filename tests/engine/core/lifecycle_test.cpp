@@ -40,13 +40,13 @@ TEST_F(LifecycleTest, ObjectsOfALoadedSceneAwakeBeforeTheNotificationAndStartNex
         GameObject* c = GameObject::CreateIn(&s, "C", false);  // inactive: nothing until activated
         c->AddComponent<Recorder>();
     });
-    Connection key = SceneManager::sceneLoaded().AddListener([](Scene* s, LoadSceneMode) {
-        Recorder::Log().push_back("loaded " + s->name());
-    });
+    Connection key = SceneManager::sceneLoaded().AddListener(
+        [](Scene* s, LoadSceneMode) { Recorder::Log().push_back("loaded " + s->name()); });
     SceneManager::LoadScene("LifecycleLoad");
     EXPECT_TRUE(TakeLog().empty());  // loads take effect at the end of the frame
     engine.Step(0.02);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "loaded LifecycleLoad"}));
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "loaded LifecycleLoad"}));
     engine.Step(0.02);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
                                                    "B.Update", "A.LateUpdate", "B.LateUpdate"}));
@@ -114,7 +114,8 @@ TEST_F(LifecycleTest, DisabledBehaviourAwakesButStartsOnlyWhenEnabled) {
     EXPECT_TRUE(TakeLog().empty());
     r->SetEnabled(true);
     engine.Step(0.02);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
@@ -131,9 +132,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
         EXPECT_TRUE(refA);  // still alive until the end of the frame
     };
     engine.Step(0.02);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
-                                                   "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy",
-                                                   "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                                        "B.LateUpdate", "B.OnDisable", "B.OnDestroy", "A.OnDisable", "A.OnDestroy"}));
     EXPECT_FALSE(refA);
     EXPECT_FALSE(refB);
     EXPECT_EQ(refA.Get(), nullptr);
@@ -172,8 +173,10 @@ TEST_F(LifecycleTest, QuitCallsOnApplicationQuitThenDestroys) {
 }
 
 TEST_F(LifecycleTest, SingleLoadUnloadsTheOldSceneAndKeepsPersistentObjects) {
-    SceneManager::RegisterScene("LifecycleOne", [](Scene& s) { GameObject::CreateIn(&s, "One")->AddComponent<Recorder>(); });
-    SceneManager::RegisterScene("LifecycleTwo", [](Scene& s) { GameObject::CreateIn(&s, "Two")->AddComponent<Recorder>(); });
+    SceneManager::RegisterScene("LifecycleOne",
+                                [](Scene& s) { GameObject::CreateIn(&s, "One")->AddComponent<Recorder>(); });
+    SceneManager::RegisterScene("LifecycleTwo",
+                                [](Scene& s) { GameObject::CreateIn(&s, "Two")->AddComponent<Recorder>(); });
     SceneManager::LoadScene("LifecycleOne");
     engine.Step(0.02);
     GameObject* keeper = GameObject::Create("Keeper");

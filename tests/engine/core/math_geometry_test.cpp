@@ -11,8 +11,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
+template <class T>::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
     if (Approximately(a, b, tolerance)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << " vs " << b;
 }
@@ -53,15 +52,15 @@ TEST(BoundsTest, IntersectRay) {
     };
     const std::vector<Case> cases = {
         {{0, 0, -5}, Vector3::forward, true, 4},
-        {{0, 0, -5}, Vector3::forward * 10, true, 4},      // direction is normalised
-        {{0, 0, -5}, Vector3::back, false, 0},             // box behind the ray
-        {{0, 0, 0}, Vector3::right, true, 0},              // starts inside
-        {{0, 2, -5}, Vector3::forward, false, 0},          // parallel, outside the y slab
-        {{0, 1, -5}, Vector3::forward, true, 4},           // grazing the top face
+        {{0, 0, -5}, Vector3::forward * 10, true, 4},  // direction is normalised
+        {{0, 0, -5}, Vector3::back, false, 0},  // box behind the ray
+        {{0, 0, 0}, Vector3::right, true, 0},  // starts inside
+        {{0, 2, -5}, Vector3::forward, false, 0},  // parallel, outside the y slab
+        {{0, 1, -5}, Vector3::forward, true, 4},  // grazing the top face
         {{-5, -5, 0}, Vector3(1, 1, 0), true, 4 * std::sqrt(2.0f)},
-        {{-5, -2.5f, 0}, Vector3(1, 1, 0), false, 0},      // passes the corner
-        {{0, 0, -5}, Vector3::zero, false, 0},             // no direction, outside
-        {{0.5f, 0, 0}, Vector3::zero, true, 0},            // no direction, inside
+        {{-5, -2.5f, 0}, Vector3(1, 1, 0), false, 0},  // passes the corner
+        {{0, 0, -5}, Vector3::zero, false, 0},  // no direction, outside
+        {{0.5f, 0, 0}, Vector3::zero, true, 0},  // no direction, inside
     };
     for (const auto& c : cases) {
         Ray ray(c.origin, c.direction);
@@ -94,11 +93,10 @@ TEST(RayPlaneTest, RayIsNormalisedAndPlaneRaycasts) {
         float enter;
     };
     const std::vector<Case> cases = {
-        {{0, 5, 0}, Vector3::down, true, 4},
-        {{0, 5, 0}, Vector3(0, -1, 1), true, 4 * std::sqrt(2.0f)},
-        {{0, 5, 0}, Vector3::up, false, -4},     // plane behind
-        {{0, 5, 0}, Vector3::right, false, 0},   // parallel
-        {{0, -3, 0}, Vector3::up, true, 4},      // from below
+        {{0, 5, 0}, Vector3::down, true, 4},   {{0, 5, 0}, Vector3(0, -1, 1), true, 4 * std::sqrt(2.0f)},
+        {{0, 5, 0}, Vector3::up, false, -4},  // plane behind
+        {{0, 5, 0}, Vector3::right, false, 0},  // parallel
+        {{0, -3, 0}, Vector3::up, true, 4},  // from below
     };
     for (const auto& c : cases) {
         float enter = 99;
@@ -122,7 +120,8 @@ TEST(RectTest, EdgesContainsAndOverlaps) {
         Vector2 p;
         bool inside;
     };
-    for (const auto& c : std::vector<Case>{{{1, 2}, true}, {{3, 3}, true}, {{5, 3}, false}, {{3, 5}, false}, {{0.9f, 3}, false}})
+    for (const auto& c :
+         std::vector<Case>{{{1, 2}, true}, {{3, 3}, true}, {{5, 3}, false}, {{3, 5}, false}, {{0.9f, 3}, false}})
         EXPECT_EQ(r.Contains(c.p), c.inside) << c.p;
 
     EXPECT_TRUE(r.Overlaps(Rect(4, 4, 2, 2)));
@@ -143,8 +142,16 @@ TEST(ColorTest, Color32RoundsClampedChannels) {
         int byte;
     };
     const std::vector<Case> cases = {
-        {0, 0}, {1, 255}, {0.5f, 128}, {-0.2f, 0}, {1.7f, 255}, {0.2f, 51}, {0.1f / 255, 0}, {0.6f / 255, 1},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 255},
+        {0, 0},
+        {1, 255},
+        {0.5f, 128},
+        {-0.2f, 0},
+        {1.7f, 255},
+        {0.2f, 51},
+        {0.1f / 255, 0},
+        {0.6f / 255, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 255},
     };
     for (const auto& c : cases) EXPECT_EQ(Color32::ToByte(c.f), c.byte) << c.f;
     EXPECT_EQ(Color32(Color(1, 0.5f, 0, 0.2f)), Color32(255, 128, 0, 51));

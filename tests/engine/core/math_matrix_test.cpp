@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
+template <class T>::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
     if (Approximately(a, b, tolerance)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << "\nvs\n" << b;
 }
@@ -39,9 +38,9 @@ TEST(Matrix4x4Test, TrsScalesThenRotatesThenMoves) {
     EXPECT_TRUE(Near(m.MultiplyPoint3x4({1, 0, 0}), Vector3(10, 0, -2)));
     EXPECT_TRUE(Near(m.MultiplyPoint({1, 0, 0}), Vector3(10, 0, -2)));
     EXPECT_TRUE(Near(m.MultiplyVector({1, 0, 0}), Vector3(0, 0, -2)));
-    EXPECT_TRUE(Near(Matrix4x4::Translate({10, 0, 0}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)) *
-                         Matrix4x4::Scale({2, 1, 1}),
-                     m));
+    EXPECT_TRUE(Near(
+        Matrix4x4::Translate({10, 0, 0}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)) * Matrix4x4::Scale({2, 1, 1}),
+        m));
     EXPECT_TRUE(Near(m * Vector4(0, 0, 1, 0), Vector4(1, 0, 0, 0)));
 }
 
@@ -97,8 +96,8 @@ TEST(Matrix4x4Test, PerspectiveMapsNearToMinusOneAndFarToOne) {
     const std::vector<Case> cases = {
         {{0, 0, zNear}, {0, 0, -1}},
         {{0, 0, zFar}, {0, 0, 1}},
-        {{halfHeight * aspect * zNear, 0, zNear}, {1, 0, -1}},                    // right edge
-        {{0, -halfHeight * zFar, zFar}, {0, -1, 1}},                              // bottom edge
+        {{halfHeight * aspect * zNear, 0, zNear}, {1, 0, -1}},  // right edge
+        {{0, -halfHeight * zFar, zFar}, {0, -1, 1}},  // bottom edge
         {{halfHeight * aspect * 10, halfHeight * 10, 10}, {1, 1, p.MultiplyPoint({0, 0, 10}).z}},
     };
     for (const auto& c : cases) EXPECT_TRUE(Near(p.MultiplyPoint(c.view), c.ndc, 1e-4f)) << c.view;

@@ -11,8 +11,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
+template <class T>::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
     if (Approximately(a, b, tolerance)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << " vs " << b;
 }
@@ -44,9 +43,9 @@ TEST(QuaternionTest, EulerAppliesZThenXThenY) {
         {{0, 0, 90}, Vector3::up, Vector3::left},
         {{0, -90, 0}, Vector3::forward, Vector3::left},
         // The mixed rows tell the orders apart: each would give another answer in another order.
-        {{90, 90, 0}, Vector3::forward, Vector3::down},    // X before Y
-        {{0, 90, 90}, Vector3::right, Vector3::up},        // Z before Y
-        {{90, 0, 90}, Vector3::right, Vector3::forward},   // Z before X
+        {{90, 90, 0}, Vector3::forward, Vector3::down},  // X before Y
+        {{0, 90, 90}, Vector3::right, Vector3::up},  // Z before Y
+        {{90, 0, 90}, Vector3::right, Vector3::forward},  // Z before X
         {{90, 90, 90}, Vector3::up, Vector3::forward},
     };
     for (const auto& c : cases) {
@@ -73,9 +72,9 @@ TEST(QuaternionTest, EulerAnglesRoundTripIntoZeroTo360) {
         {{10, 370, -20}, {10, 10, 340}},
         {{-30, -60, -10}, {330, 300, 350}},
         {{89, 10, 20}, {89, 10, 20}},
-        {{90, 30, 0}, {90, 30, 0}},     // straight down: z folds into y
-        {{-90, 30, 0}, {270, 30, 0}},   // straight up
-        {{180, 0, 0}, {0, 180, 180}},   // the same rotation with pitch in -90..90
+        {{90, 30, 0}, {90, 30, 0}},  // straight down: z folds into y
+        {{-90, 30, 0}, {270, 30, 0}},  // straight up
+        {{180, 0, 0}, {0, 180, 180}},  // the same rotation with pitch in -90..90
         {{0, 0, 360}, {0, 0, 0}},
         {{0, 359.9999f, 0}, {0, 359.9999f, 0}},
     };
@@ -142,7 +141,9 @@ TEST(QuaternionTest, SlerpAndLerpTakeTheShortArc) {
         EXPECT_NEAR(Quaternion::Dot(lerped, lerped), 1, 1e-5f);
     }
     // Constant angular speed: a quarter of the way is a quarter of the angle.
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::Slerp(Quaternion::identity, Quaternion::Euler(0, 160, 0), 0.25f)), 40, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity,
+                                  Quaternion::Slerp(Quaternion::identity, Quaternion::Euler(0, 160, 0), 0.25f)),
+                40, 1e-3f);
     EXPECT_TRUE(Near(Quaternion::Slerp(Quaternion::identity, yaw90, 3), yaw90));  // t clamped
     EXPECT_TRUE(SameAngles(Quaternion::SlerpUnclamped(Quaternion::identity, yaw90, 2).eulerAngles(), {0, 180, 0}));
     EXPECT_TRUE(Near(Quaternion::Slerp(yaw90, yaw90, 0.3f), yaw90));
@@ -153,7 +154,8 @@ TEST(QuaternionTest, AngleAxisRoundTrip) {
         float angle;
         Vector3 axis;
     };
-    for (const auto& c : std::vector<Case>{{90, Vector3::up}, {30, Vector3(1, 1, 0)}, {179, Vector3(-1, 2, 3)}, {0.01f, Vector3::right}}) {
+    for (const auto& c : std::vector<Case>{
+             {90, Vector3::up}, {30, Vector3(1, 1, 0)}, {179, Vector3(-1, 2, 3)}, {0.01f, Vector3::right}}) {
         Quaternion q = Quaternion::AngleAxis(c.angle, c.axis * 4);
         float angle;
         Vector3 axis;
@@ -175,9 +177,9 @@ TEST(QuaternionTest, FromToRotation) {
         Vector3 from, to;
     };
     const std::vector<Case> cases = {
-        {Vector3::forward, Vector3::right}, {Vector3::up * 3, Vector3(1, 1, 1)},
+        {Vector3::forward, Vector3::right},   {Vector3::up * 3, Vector3(1, 1, 1)},
         {Vector3::up, Vector3::down},  // opposite: any half turn will do
-        {Vector3::right, Vector3::left}, {Vector3(1, 2, 3), Vector3(-1, -2, -3)},
+        {Vector3::right, Vector3::left},      {Vector3(1, 2, 3), Vector3(-1, -2, -3)},
         {Vector3::forward, Vector3::forward},
     };
     for (const auto& c : cases) {

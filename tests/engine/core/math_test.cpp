@@ -17,7 +17,7 @@ struct Binary {
 
 TEST(MathfTest, RepeatAndPingPongWrapIntoRange) {
     const std::vector<Binary> repeat = {
-        {0, 3, 0}, {3, 3, 0}, {4.5f, 3, 1.5f}, {-0.5f, 3, 2.5f}, {-3, 3, 0}, {7, 0, 0},  // zero length: 0
+        {0, 3, 0},     {3, 3, 0},       {4.5f, 3, 1.5f}, {-0.5f, 3, 2.5f}, {-3, 3, 0}, {7, 0, 0},  // zero length: 0
         {725, 360, 5}, {-10, 360, 350},
     };
     for (const auto& c : repeat) EXPECT_FLOAT_EQ(Mathf::Repeat(c.a, c.b), c.expected) << c.a << ", " << c.b;
@@ -63,8 +63,8 @@ TEST(MathfTest, RoundingGoesToEvenAndSaturatesInts) {
         int roundInt, floorInt, ceilInt;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0, 0, 0, 1},   {1.5f, 2, 2, 1, 2},     {2.5f, 2, 2, 2, 3},   {-0.5f, 0, 0, -1, 0},
-        {-1.5f, -2, -2, -2, -1}, {2.4f, 2, 2, 2, 3}, {2.6f, 3, 3, 2, 3},   {-2.6f, -3, -3, -3, -2},
+        {0.5f, 0, 0, 0, 1},      {1.5f, 2, 2, 1, 2}, {2.5f, 2, 2, 2, 3}, {-0.5f, 0, 0, -1, 0},
+        {-1.5f, -2, -2, -2, -1}, {2.4f, 2, 2, 2, 3}, {2.6f, 3, 3, 2, 3}, {-2.6f, -3, -3, -3, -2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mathf::Round(c.v), c.round) << c.v;
@@ -84,9 +84,17 @@ TEST(MathfTest, PowersOfTwo) {
         int next, closest;
     };
     const std::vector<Case> cases = {
-        {-4, false, 1, 1}, {0, false, 1, 1}, {1, true, 1, 1},   {2, true, 2, 2},      {3, false, 4, 4},
-        {5, false, 8, 4},  {6, false, 8, 8}, {7, false, 8, 8},  {1000, false, 1024, 1024},
-        {1 << 30, true, 1 << 30, 1 << 30}, {(1 << 30) + 1, false, 1 << 30, 1 << 30},
+        {-4, false, 1, 1},
+        {0, false, 1, 1},
+        {1, true, 1, 1},
+        {2, true, 2, 2},
+        {3, false, 4, 4},
+        {5, false, 8, 4},
+        {6, false, 8, 8},
+        {7, false, 8, 8},
+        {1000, false, 1024, 1024},
+        {1 << 30, true, 1 << 30, 1 << 30},
+        {(1 << 30) + 1, false, 1 << 30, 1 << 30},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.v), c.isPower) << c.v;
@@ -101,8 +109,14 @@ TEST(MathfTest, ApproximatelyIsRelativeForLargeAndTightNearZero) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {1, 1, true},           {1, 1.0000001f, true},  {1, 1.00001f, false},     {1e6f, 1e6f + 0.5f, true},
-        {1e6f, 1e6f + 2, false}, {0, 1e-44f, true},      {0, 1e-30f, false},       {0, -0.0f, true},
+        {1, 1, true},
+        {1, 1.0000001f, true},
+        {1, 1.00001f, false},
+        {1e6f, 1e6f + 0.5f, true},
+        {1e6f, 1e6f + 2, false},
+        {0, 1e-44f, true},
+        {0, 1e-30f, false},
+        {0, -0.0f, true},
         {-1, 1, false},
     };
     for (const auto& c : cases) {

@@ -14,8 +14,7 @@
 namespace engine {
 namespace {
 
-template <class T>
-::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
+template <class T>::testing::AssertionResult Near(const T& a, const T& b, float tolerance = 1e-5f) {
     if (Approximately(a, b, tolerance)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << a << " vs " << b;
 }
@@ -88,7 +87,8 @@ TEST(VectorTest, AngleAndSignedAngle) {
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.angle, 1e-4f) << c.from << " -> " << c.to;
-        EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, Vector3::up), c.signedAboutUp, 1e-4f) << c.from << " -> " << c.to;
+        EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, Vector3::up), c.signedAboutUp, 1e-4f)
+            << c.from << " -> " << c.to;
     }
     // Small angles survive: acos of a float dot product would return 0 here.
     EXPECT_NEAR(Vector3::Angle(Vector3::right, Vector3(1, 1e-4f, 0)), 1e-4f * Mathf::Rad2Deg, 1e-6f);

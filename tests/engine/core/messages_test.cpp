@@ -214,7 +214,7 @@ struct InvokeCase {
     float timeScale;
     float delay;
     bool fromUpdate;  // called inside Update of frame 2, otherwise between frames 1 and 2
-    int frame;        // the frame in which Tick runs
+    int frame;  // the frame in which Tick runs
 };
 
 void PrintTo(const InvokeCase& c, std::ostream* os) { *os << c.name; }
@@ -246,15 +246,14 @@ TEST_P(InvokeTimingTest, RunsOnceInTheFrameWhereItIsDue) {
     EXPECT_FALSE(timer->IsInvoking());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Delays, InvokeTimingTest,
-    ::testing::Values(InvokeCase{"d0_1_is_the_fifth_frame_after", 1, 0.1f, false, 6},
-                      InvokeCase{"d0_1_from_update", 1, 0.1f, true, 7},
-                      InvokeCase{"zero_delay", 1, 0, false, 2},
-                      InvokeCase{"zero_delay_from_update_waits_a_frame", 1, 0, true, 3},
-                      InvokeCase{"negative_delay_is_zero", 1, -1, false, 2},
-                      InvokeCase{"d0_1_at_half_speed", 0.5f, 0.1f, false, 11}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Delays, InvokeTimingTest,
+                         ::testing::Values(InvokeCase{"d0_1_is_the_fifth_frame_after", 1, 0.1f, false, 6},
+                                           InvokeCase{"d0_1_from_update", 1, 0.1f, true, 7},
+                                           InvokeCase{"zero_delay", 1, 0, false, 2},
+                                           InvokeCase{"zero_delay_from_update_waits_a_frame", 1, 0, true, 3},
+                                           InvokeCase{"negative_delay_is_zero", 1, -1, false, 2},
+                                           InvokeCase{"d0_1_at_half_speed", 0.5f, 0.1f, false, 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessagesTest, InvokeRepeatingRunsEveryPeriodUntilCancelled) {
     Timer* timer = GameObject::Create("timer")->AddComponent<Timer>();

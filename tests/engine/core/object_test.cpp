@@ -49,8 +49,7 @@ public:
 };
 
 // Removes a listener from a global event when the test ends, even after a failed assertion.
-template <class... A>
-struct ScopedListener {
+template <class... A> struct ScopedListener {
     Event<A...>& event;
     Connection key;
     ~ScopedListener() { event.RemoveListener(key); }
@@ -90,7 +89,7 @@ TEST_F(ObjectTest, DestroyedObjectReadsAsAliveUntilTheFrameEndsThenEveryRefReads
     EXPECT_TRUE(ref == nullptr);
     EXPECT_EQ(ref.operator->(), nullptr);
     EXPECT_FALSE(transformRef);  // components die with their object
-    EXPECT_TRUE(ref.IsSet());    // it still names the dead object
+    EXPECT_TRUE(ref.IsSet());  // it still names the dead object
     EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
 }
 
@@ -192,7 +191,8 @@ TEST_P(DelayedDestroyTest, DestroysAtTheFirstFrameEndPastTheDelayOnTheGameClock)
 
 INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroyTest,
                          ::testing::Values(DelayCase{"none", 1, 0, 2}, DelayCase{"d0_05", 1, 0.05f, 4},
-                                           DelayCase{"d0_1", 1, 0.1f, 6}, DelayCase{"d0_1_at_half_speed", 0.5f, 0.1f, 11},
+                                           DelayCase{"d0_1", 1, 0.1f, 6},
+                                           DelayCase{"d0_1_at_half_speed", 0.5f, 0.1f, 11},
                                            DelayCase{"paused", 0, 0.1f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -227,79 +227,78 @@ TEST_P(MisuseTest, LogsAndLeavesTheWorldConsistent) {
     Engine engine;
     LogCapture capture;
     c.act(engine);
-    EXPECT_TRUE(capture.Contains(c.type, c.message)) << c.name << ": expected a " << LogTypeName(c.type)
-                                                    << " containing \"" << c.message << "\"";
+    EXPECT_TRUE(capture.Contains(c.type, c.message))
+        << c.name << ": expected a " << LogTypeName(c.type) << " containing \"" << c.message << "\"";
     engine.Step(0.02);
     engine.Step(0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Misuse, MisuseTest,
-    ::testing::Values(
-        MisuseCase{"DestroyTwiceThroughAHeldPointer", LogType::Error, "already destroyed",
-                   [](Engine& engine) {
-                       ObjectPtr<GameObject> held(GameObject::Create("held"));
-                       held->AddComponent<Probe>();
-                       Object::DestroyImmediate(held.get());
-                       Object::DestroyImmediate(held.get());
-                       Object::Destroy(held.get());
-                       engine.Step(0.02);
-                       EXPECT_TRUE(held->IsDestroyed());
-                       EXPECT_EQ(Probe::destroys, 1);
-                   }},
-        MisuseCase{"DestroyATransformAlone", LogType::Error, "Transform",
-                   [](Engine& engine) {
-                       GameObject* go = GameObject::Create("kept");
-                       Ref<Transform> t(go->transform());
-                       Object::DestroyImmediate(go->transform());
-                       EXPECT_TRUE(t);
-                       Object::Destroy(go->transform());
-                       engine.Step(0.02);
-                       EXPECT_TRUE(t);
-                       EXPECT_EQ(go->transform(), t.Get());
-                       EXPECT_EQ(go->GetComponent<Transform>(), t.Get());
-                       // Refused destruction leaves the object destroyable as a whole.
-                       Ref<GameObject> ref(go);
-                       Object::Destroy(go);
-                       engine.Step(0.02);
-                       EXPECT_FALSE(ref);
-                       EXPECT_FALSE(t);
-                   }},
-        MisuseCase{"ParentUnderItsOwnChild", LogType::Error, "SetParent",
-                   [](Engine&) {
-                       GameObject* a = GameObject::Create("a");
-                       GameObject* b = Child("b", a);
-                       GameObject* c = Child("c", b);
-                       a->transform()->SetParent(c->transform());
-                       a->transform()->SetParent(a->transform());
-                       EXPECT_EQ(a->transform()->parent(), nullptr);
-                       EXPECT_EQ(b->transform()->parent(), a->transform());
-                       EXPECT_EQ(c->transform()->parent(), b->transform());
-                       EXPECT_EQ(a->transform()->childCount(), 1);
-                       EXPECT_EQ(c->transform()->childCount(), 0);
-                       auto roots = a->scene()->GetRootGameObjects();
-                       EXPECT_EQ(roots, std::vector<GameObject*>{a});
-                   }},
-        MisuseCase{"AddComponentToADestroyedObject", LogType::Error, "destroyed game object",
-                   [](Engine&) {
-                       ObjectPtr<GameObject> held(GameObject::Create("gone"));
-                       Object::DestroyImmediate(held.get());
-                       int live = ObjectRegistry::LiveCount();
-                       EXPECT_EQ(held->AddComponent<Probe>(), nullptr);
-                       EXPECT_EQ(Probe::awakes, 0);
-                       EXPECT_EQ(ObjectRegistry::LiveCount(), live);  // the refused component is freed
-                       EXPECT_EQ(held->GetComponent<Probe>(), nullptr);
-                   }},
-        MisuseCase{"DontDestroyOnLoadOnAChild", LogType::Warning, "root",
-                   [](Engine&) {
-                       GameObject* parent = GameObject::Create("parent");
-                       GameObject* child = Child("child", parent);
-                       Scene* scene = child->scene();
-                       Object::DontDestroyOnLoad(child);
-                       EXPECT_EQ(child->scene(), scene);
-                       EXPECT_FALSE(child->scene()->isPersistent());
-                       EXPECT_EQ(child->transform()->parent(), parent->transform());
-                   }}),
+    ::testing::Values(MisuseCase{"DestroyTwiceThroughAHeldPointer", LogType::Error, "already destroyed",
+                                 [](Engine& engine) {
+                                     ObjectPtr<GameObject> held(GameObject::Create("held"));
+                                     held->AddComponent<Probe>();
+                                     Object::DestroyImmediate(held.get());
+                                     Object::DestroyImmediate(held.get());
+                                     Object::Destroy(held.get());
+                                     engine.Step(0.02);
+                                     EXPECT_TRUE(held->IsDestroyed());
+                                     EXPECT_EQ(Probe::destroys, 1);
+                                 }},
+                      MisuseCase{"DestroyATransformAlone", LogType::Error, "Transform",
+                                 [](Engine& engine) {
+                                     GameObject* go = GameObject::Create("kept");
+                                     Ref<Transform> t(go->transform());
+                                     Object::DestroyImmediate(go->transform());
+                                     EXPECT_TRUE(t);
+                                     Object::Destroy(go->transform());
+                                     engine.Step(0.02);
+                                     EXPECT_TRUE(t);
+                                     EXPECT_EQ(go->transform(), t.Get());
+                                     EXPECT_EQ(go->GetComponent<Transform>(), t.Get());
+                                     // Refused destruction leaves the object destroyable as a whole.
+                                     Ref<GameObject> ref(go);
+                                     Object::Destroy(go);
+                                     engine.Step(0.02);
+                                     EXPECT_FALSE(ref);
+                                     EXPECT_FALSE(t);
+                                 }},
+                      MisuseCase{"ParentUnderItsOwnChild", LogType::Error, "SetParent",
+                                 [](Engine&) {
+                                     GameObject* a = GameObject::Create("a");
+                                     GameObject* b = Child("b", a);
+                                     GameObject* c = Child("c", b);
+                                     a->transform()->SetParent(c->transform());
+                                     a->transform()->SetParent(a->transform());
+                                     EXPECT_EQ(a->transform()->parent(), nullptr);
+                                     EXPECT_EQ(b->transform()->parent(), a->transform());
+                                     EXPECT_EQ(c->transform()->parent(), b->transform());
+                                     EXPECT_EQ(a->transform()->childCount(), 1);
+                                     EXPECT_EQ(c->transform()->childCount(), 0);
+                                     auto roots = a->scene()->GetRootGameObjects();
+                                     EXPECT_EQ(roots, std::vector<GameObject*>{a});
+                                 }},
+                      MisuseCase{"AddComponentToADestroyedObject", LogType::Error, "destroyed game object",
+                                 [](Engine&) {
+                                     ObjectPtr<GameObject> held(GameObject::Create("gone"));
+                                     Object::DestroyImmediate(held.get());
+                                     int live = ObjectRegistry::LiveCount();
+                                     EXPECT_EQ(held->AddComponent<Probe>(), nullptr);
+                                     EXPECT_EQ(Probe::awakes, 0);
+                                     EXPECT_EQ(ObjectRegistry::LiveCount(), live);  // the refused component is freed
+                                     EXPECT_EQ(held->GetComponent<Probe>(), nullptr);
+                                 }},
+                      MisuseCase{"DontDestroyOnLoadOnAChild", LogType::Warning, "root",
+                                 [](Engine&) {
+                                     GameObject* parent = GameObject::Create("parent");
+                                     GameObject* child = Child("child", parent);
+                                     Scene* scene = child->scene();
+                                     Object::DontDestroyOnLoad(child);
+                                     EXPECT_EQ(child->scene(), scene);
+                                     EXPECT_FALSE(child->scene()->isPersistent());
+                                     EXPECT_EQ(child->transform()->parent(), parent->transform());
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- component queries ----------------------------------------------------------------------
@@ -375,9 +374,9 @@ TEST_F(ObjectTest, FindSeesActiveObjectsByNameOrPath) {
         GameObject* expected;
     };
     const std::vector<Query> queries = {
-        {"A", a},       {"C", c},          {"A/B", b},  {"A/B/C", c}, {"/A/B", b}, {"P", p},
-        {"E", nullptr}, {"D", nullptr},    {"F", nullptr}, {"A/D/E", nullptr}, {"A/D", nullptr},
-        {"A/X", nullptr}, {"Missing", nullptr},
+        {"A", a},         {"C", c},         {"A/B", b},           {"A/B/C", c},   {"/A/B", b},
+        {"P", p},         {"E", nullptr},   {"D", nullptr},       {"F", nullptr}, {"A/D/E", nullptr},
+        {"A/D", nullptr}, {"A/X", nullptr}, {"Missing", nullptr},
     };
     for (const Query& q : queries) EXPECT_EQ(GameObject::Find(q.name), q.expected) << q.name;
 }
@@ -436,17 +435,20 @@ TEST_F(ObjectTest, TagIndexFollowsTagChangesActivationAndDestruction) {
 // ---- scenes own their objects ---------------------------------------------------------------
 
 TEST_F(ObjectTest, AdditiveLoadKeepsTheActiveSceneAndUnloadDestroysOnlyItsObjects) {
-    SceneManager::RegisterScene("CoreObjAdditive", [](Scene& s) { GameObject::CreateIn(&s, "Extra")->AddComponent<Probe>(); });
+    SceneManager::RegisterScene("CoreObjAdditive",
+                                [](Scene& s) { GameObject::CreateIn(&s, "Extra")->AddComponent<Probe>(); });
     GameObject* base = GameObject::Create("Base");
     Scene* first = base->scene();
     std::vector<std::pair<std::string, LoadSceneMode>> loaded;
     std::vector<std::string> unloaded;
-    ScopedListener<Scene*, LoadSceneMode> onLoad{SceneManager::sceneLoaded(),
+    ScopedListener<Scene*, LoadSceneMode> onLoad{
+        SceneManager::sceneLoaded(),
         SceneManager::sceneLoaded().AddListener([&](Scene* s, LoadSceneMode m) { loaded.emplace_back(s->name(), m); })};
-    ScopedListener<Scene*> onUnload{SceneManager::sceneUnloaded(), SceneManager::sceneUnloaded().AddListener([&](Scene* s) {
-        unloaded.push_back(s->name());
-        EXPECT_FALSE(s->isLoaded());
-    })};
+    ScopedListener<Scene*> onUnload{SceneManager::sceneUnloaded(),
+                                    SceneManager::sceneUnloaded().AddListener([&](Scene* s) {
+                                        unloaded.push_back(s->name());
+                                        EXPECT_FALSE(s->isLoaded());
+                                    })};
 
     SceneManager::LoadScene("CoreObjAdditive", LoadSceneMode::Additive);
     engine.Step(0.02);
@@ -528,7 +530,8 @@ TEST_F(ObjectTest, SceneBuilderThatThrowsLeavesTheCurrentSceneUntouched) {
     base->AddComponent<Probe>();
     Scene* before = SceneManager::GetActiveScene();
     int loadedCount = 0;
-    ScopedListener<Scene*, LoadSceneMode> onLoad{SceneManager::sceneLoaded(),
+    ScopedListener<Scene*, LoadSceneMode> onLoad{
+        SceneManager::sceneLoaded(),
         SceneManager::sceneLoaded().AddListener([&](Scene*, LoadSceneMode) { ++loadedCount; })};
     LogCapture capture;
     SceneManager::LoadScene("CoreObjBroken");

@@ -31,7 +31,7 @@ struct YieldCase {
     // The routine under test; `flag` lets a case flip a condition between frames.
     std::function<Routine(Resumes&, bool& flag, Host& host)> make;
     int flagFrame;  // the flag is set just before this frame is stepped (0: never)
-    int expected;   // frame of the first resume after the yield (0: never within 60 frames)
+    int expected;  // frame of the first resume after the yield (0: never within 60 frames)
 };
 
 Routine YieldOnce(Resumes& r, YieldInstruction y) {
@@ -69,54 +69,90 @@ TEST_P(RoutineYieldTest, ResumesOnTheExpectedFrame) {
 }
 
 // At dt 0.02 the game clock reads 0.02 * frame (times the scale) when the routine starts.
-INSTANTIATE_TEST_SUITE_P(
-    Yields, RoutineYieldTest,
-    ::testing::Values(
-        YieldCase{"null", 1, [](Resumes& r, bool&, Host&) { return YieldOnce(r, Value()); }, 0, 2},
-        YieldCase{"int", 1, [](Resumes& r, bool&, Host&) { return YieldOnce(r, Value(5)); }, 0, 2},
-        YieldCase{"seconds 0.1", 1, [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForSeconds{0.1f}); }, 0, 6},
-        YieldCase{"seconds 0", 1, [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForSeconds{0}); }, 0, 2},
-        YieldCase{"seconds 0.1 at scale 0.5", 0.5f,
-                  [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForSeconds{0.1f}); }, 0, 11},
-        YieldCase{"seconds at scale 0", 0, [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForSeconds{0.1f}); }, 0, 0},
-        YieldCase{"realtime 0.1 at scale 0", 0,
-                  [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForSecondsRealtime{0.1f}); }, 0, 6},
-        YieldCase{"wait until flag", 1,
-                  [](Resumes& r, bool& flag, Host&) { return YieldOnce(r, WaitUntil{[&flag] { return flag; }}); }, 4, 4},
-        YieldCase{"wait until already true", 1,
-                  [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitUntil{[] { return true; }}); }, 0, 2},
-        YieldCase{"wait while flag unset", 1,
-                  [](Resumes& r, bool& flag, Host&) { return YieldOnce(r, WaitWhile{[&flag] { return !flag; }}); }, 5, 5},
-        YieldCase{"end of frame", 1, [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForEndOfFrame{}); }, 0, 2},
-        YieldCase{"fixed update", 1, [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForFixedUpdate{}); }, 0, 2},
-        YieldCase{"nested routine of three ticks", 1,
-                  [](Resumes& r, bool&, Host&) -> Routine {
-                      co_yield Ticks(3);
-                      r.Mark();
-                  },
-                  0, 4},
-        YieldCase{"handle of a 0.1 s wait", 1,
-                  [](Resumes& r, bool&, Host& host) -> Routine {
-                      Coroutine other = host.StartCoroutine(WaitThenEnd(0.1f));
-                      co_yield other;
-                      r.Mark();
-                  },
-                  0, 6},
-        YieldCase{"handle already ended", 1,
-                  [](Resumes& r, bool&, Host& host) -> Routine {
-                      Coroutine other = host.StartCoroutine(Ticks(0));
-                      co_yield other;
-                      r.Mark();  // goes on at once, in the same step
-                      co_yield nullptr;
-                      r.Mark();
-                  },
-                  0, 1}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Yields, RoutineYieldTest,
+                         ::testing::Values(YieldCase{"null", 1,
+                                                     [](Resumes& r, bool&, Host&) { return YieldOnce(r, Value()); }, 0,
+                                                     2},
+                                           YieldCase{"int", 1,
+                                                     [](Resumes& r, bool&, Host&) { return YieldOnce(r, Value(5)); }, 0,
+                                                     2},
+                                           YieldCase{"seconds 0.1", 1,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitForSeconds{0.1f});
+                                                     },
+                                                     0, 6},
+                                           YieldCase{
+                                               "seconds 0", 1,
+                                               [](Resumes& r, bool&, Host&) { return YieldOnce(r, WaitForSeconds{0}); },
+                                               0, 2},
+                                           YieldCase{"seconds 0.1 at scale 0.5", 0.5f,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitForSeconds{0.1f});
+                                                     },
+                                                     0, 11},
+                                           YieldCase{"seconds at scale 0", 0,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitForSeconds{0.1f});
+                                                     },
+                                                     0, 0},
+                                           YieldCase{"realtime 0.1 at scale 0", 0,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitForSecondsRealtime{0.1f});
+                                                     },
+                                                     0, 6},
+                                           YieldCase{"wait until flag", 1,
+                                                     [](Resumes& r, bool& flag, Host&) {
+                                                         return YieldOnce(r, WaitUntil{[&flag] { return flag; }});
+                                                     },
+                                                     4, 4},
+                                           YieldCase{"wait until already true", 1,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitUntil{[] { return true; }});
+                                                     },
+                                                     0, 2},
+                                           YieldCase{"wait while flag unset", 1,
+                                                     [](Resumes& r, bool& flag, Host&) {
+                                                         return YieldOnce(r, WaitWhile{[&flag] { return !flag; }});
+                                                     },
+                                                     5, 5},
+                                           YieldCase{"end of frame", 1,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitForEndOfFrame{});
+                                                     },
+                                                     0, 2},
+                                           YieldCase{"fixed update", 1,
+                                                     [](Resumes& r, bool&, Host&) {
+                                                         return YieldOnce(r, WaitForFixedUpdate{});
+                                                     },
+                                                     0, 2},
+                                           YieldCase{"nested routine of three ticks", 1,
+                                                     [](Resumes& r, bool&, Host&) -> Routine {
+                                                         co_yield Ticks(3);
+                                                         r.Mark();
+                                                     },
+                                                     0, 4},
+                                           YieldCase{"handle of a 0.1 s wait", 1,
+                                                     [](Resumes& r, bool&, Host& host) -> Routine {
+                                                         Coroutine other = host.StartCoroutine(WaitThenEnd(0.1f));
+                                                         co_yield other;
+                                                         r.Mark();
+                                                     },
+                                                     0, 6},
+                                           YieldCase{"handle already ended", 1,
+                                                     [](Resumes& r, bool&, Host& host) -> Routine {
+                                                         Coroutine other = host.StartCoroutine(Ticks(0));
+                                                         co_yield other;
+                                                         r.Mark();  // goes on at once, in the same step
+                                                         co_yield nullptr;
+                                                         r.Mark();
+                                                     },
+                                                     0, 1}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 // Marks the phase in which a routine resumes relative to the frame callbacks.
 class PhaseProbe : public Behaviour {
@@ -142,7 +178,8 @@ TEST(Routine, ResumePointsWithinTheFrame) {
     probe->StartCoroutine(make(WaitForFixedUpdate{}, "fixed"));
     probe->StartCoroutine(make(Value(), "next frame"));
     engine.Step(0.02);
-    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "fixed", "Update", "next frame", "LateUpdate", "end of frame"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"FixedUpdate", "fixed", "Update", "next frame", "LateUpdate", "end of frame"}));
 }
 
 TEST(Routine, FirstStepRunsInsideStartCoroutine) {

@@ -104,13 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
     Parents, TransformHierarchyTest,
     ::testing::Values(
         HierarchyCase{"Translated", {1, 2, 3}, {}, Vector3::one, {1, 0, 0}, {}, {2, 2, 3}, {}, Vector3::one},
-        HierarchyCase{"YawedQuarterTurn", {}, {0, 90, 0}, Vector3::one, {0, 0, 1}, {0, 45, 0}, {1, 0, 0}, {0, 135, 0},
+        HierarchyCase{"YawedQuarterTurn",
+                      {},
+                      {0, 90, 0},
+                      Vector3::one,
+                      {0, 0, 1},
+                      {0, 45, 0},
+                      {1, 0, 0},
+                      {0, 135, 0},
                       Vector3::one},
         HierarchyCase{"Pitched", {}, {90, 0, 0}, Vector3::one, {0, 0, 2}, {}, {0, -2, 0}, {90, 0, 0}, Vector3::one},
         HierarchyCase{"ScaledUniformly", {}, {}, {2, 2, 2}, {1, 1, 1}, {0, 30, 0}, {2, 2, 2}, {0, 30, 0}, {2, 2, 2}},
         HierarchyCase{"ScaledUnevenly", {}, {}, {1, 3, 1}, {0, 1, 1}, {}, {0, 3, 1}, {}, {1, 3, 1}},
-        HierarchyCase{"AllThree", {10, 0, 0}, {0, 90, 0}, {2, 1, 1}, {1, 0, 0}, {0, -90, 0}, {10, 0, -2}, {}, {2, 1, 1}},
-        HierarchyCase{"Rolled", {0, 1, 0}, {0, 0, 90}, Vector3::one, {1, 0, 0}, {}, {0, 2, 0}, {0, 0, 90}, Vector3::one}),
+        HierarchyCase{
+            "AllThree", {10, 0, 0}, {0, 90, 0}, {2, 1, 1}, {1, 0, 0}, {0, -90, 0}, {10, 0, -2}, {}, {2, 1, 1}},
+        HierarchyCase{
+            "Rolled", {0, 1, 0}, {0, 0, 90}, Vector3::one, {1, 0, 0}, {}, {0, 2, 0}, {0, 0, 90}, Vector3::one}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TransformTest : public ::testing::Test {

@@ -16,8 +16,7 @@ using Kind = Value::Kind;
 
 namespace {
 
-template <class T>
-void ExpectRoundTrip(T x, Kind kind) {
+template <class T> void ExpectRoundTrip(T x, Kind kind) {
     Value v(x);
     EXPECT_EQ(v.kind(), kind) << Value::KindName(kind);
     EXPECT_TRUE(v.Is(kind));
@@ -77,17 +76,15 @@ TEST(ValueTest, ReadingAnotherKindIsAConversionFailure) {
         {"Object*", Kind::Object, true, [](const Value& v) { v.Get<Object*>(); }},
         {"GameObject*", Kind::Object, true, [](const Value& v) { v.Get<GameObject*>(); }},
     };
-    const std::vector<Value> values = {Value(),           Value(true),           Value(1),
-                                       Value(1.0f),       Value("1"),            Value(Color::white),
-                                       Value(Vector2{}),  Value(Vector3{}),      Value(Quaternion::identity),
+    const std::vector<Value> values = {Value(),          Value(true),      Value(1),
+                                       Value(1.0f),      Value("1"),       Value(Color::white),
+                                       Value(Vector2{}), Value(Vector3{}), Value(Quaternion::identity),
                                        Value(go)};
     for (const Value& v : values)
         for (const Reader& r : readers) {
             bool shouldRead = v.kind() == r.kind || (v.kind() == Kind::None && r.acceptsNone);
-            if (shouldRead)
-                EXPECT_NO_THROW(r.read(v)) << Value::KindName(v.kind()) << " read as " << r.name;
-            else
-                EXPECT_THROW(r.read(v), InvalidCastError) << Value::KindName(v.kind()) << " read as " << r.name;
+            if (shouldRead) EXPECT_NO_THROW(r.read(v)) << Value::KindName(v.kind()) << " read as " << r.name;
+            else EXPECT_THROW(r.read(v), InvalidCastError) << Value::KindName(v.kind()) << " read as " << r.name;
         }
 
     EXPECT_EQ(Value().Get<std::string>(), "");

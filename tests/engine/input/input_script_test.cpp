@@ -50,7 +50,8 @@ std::vector<std::string> Play(const InputScript& script, int frames) {
             Touch t = Input::GetTouch(i);
             const char* phases[] = {"began", "moved", "stationary", "ended", "canceled"};
             if (t.phase != TouchPhase::Stationary) {
-                add("touch" + std::to_string(t.fingerId) + "-" + phases[static_cast<int>(t.phase)] + Format(t.position));
+                add("touch" + std::to_string(t.fingerId) + "-" + phases[static_cast<int>(t.phase)] +
+                    Format(t.position));
             }
         }
         if (Input::mouseScrollDelta().y != 0) add("scroll" + Format(Input::mouseScrollDelta()));
@@ -94,7 +95,8 @@ TEST(InputScript, ClickReleaseBeforeALaterPressLosesNeither) {
         { "frame": 2, "mouseDown": 0 },
         { "frame": 2, "keyDown": "Space", "keyUp": "Space" } ] })",
                                             "inline");
-    std::vector<std::string> expected = {"1: mouse0-down(5,6)", "2: Space-down mouse0-up", "3: Space-up mouse0-down(5,6)"};
+    std::vector<std::string> expected = {"1: mouse0-down(5,6)", "2: Space-down mouse0-up",
+                                         "3: Space-up mouse0-down(5,6)"};
     EXPECT_EQ(Play(script, 4), expected);
     EXPECT_EQ(script.LastFrame(), 2);
 }

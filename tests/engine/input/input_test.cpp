@@ -27,7 +27,9 @@ protected:
         bool held, down, up;
         bool operator==(const Edges&) const = default;
     };
-    static Edges KeyEdges(KeyCode code) { return {Input::GetKey(code), Input::GetKeyDown(code), Input::GetKeyUp(code)}; }
+    static Edges KeyEdges(KeyCode code) {
+        return {Input::GetKey(code), Input::GetKeyDown(code), Input::GetKeyUp(code)};
+    }
 
     SimulatedInput sim;
 };

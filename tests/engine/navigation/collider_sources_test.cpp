@@ -43,11 +43,11 @@ TEST_F(NavTest, CollidersOfNavigationStaticObjectsBuildTheMesh) {
     EXPECT_EQ(NavMeshBuilder::CollectSources(SceneManager::GetActiveScene()).size(), 5u);
     ASSERT_TRUE(NavMesh::BuildForScene(SceneManager::GetActiveScene()));
     NavMeshHit hit;
-    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f, NavMesh::AllAreas));     // the loose box adds nothing
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f, NavMesh::AllAreas));  // the loose box adds nothing
     EXPECT_FALSE(NavMesh::SamplePosition({-5, 0, -5}, hit, 0.5f, NavMesh::AllAreas));  // under the sphere
-    EXPECT_FALSE(NavMesh::SamplePosition({5, 0, -5}, hit, 0.5f, NavMesh::AllAreas));   // at the capsule
-    EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, 0.3f, NavMesh::AllAreas));     // trigger
-    EXPECT_TRUE(NavMesh::SamplePosition({-5, 0, 5}, hit, 0.3f, NavMesh::AllAreas));    // disabled
-    EXPECT_TRUE(NavMesh::SamplePosition({40, 0, 0}, hit, 0.3f, NavMesh::AllAreas));    // plane faces up
-    EXPECT_TRUE(NavMesh::SamplePosition({65, 0.1f, 0}, hit, 0.3f, NavMesh::AllAreas)); // terrain
+    EXPECT_FALSE(NavMesh::SamplePosition({5, 0, -5}, hit, 0.5f, NavMesh::AllAreas));  // at the capsule
+    EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, 0.3f, NavMesh::AllAreas));  // trigger
+    EXPECT_TRUE(NavMesh::SamplePosition({-5, 0, 5}, hit, 0.3f, NavMesh::AllAreas));  // disabled
+    EXPECT_TRUE(NavMesh::SamplePosition({40, 0, 0}, hit, 0.3f, NavMesh::AllAreas));  // plane faces up
+    EXPECT_TRUE(NavMesh::SamplePosition({65, 0.1f, 0}, hit, 0.3f, NavMesh::AllAreas));  // terrain
 }

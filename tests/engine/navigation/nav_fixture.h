@@ -51,14 +51,14 @@ class NavTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene_ = engine::SceneManager::CreateScene("NavTest");
-        collector_ = engine::NavMeshBuilder::AddCollector([](engine::GameObject& go,
-                                                             std::vector<engine::NavMeshBuildSource>& out) {
-            for (auto* box : go.GetComponents<TestBox>()) {
-                auto* t = go.transform();
-                out.push_back(engine::NavMeshBuildSource::Box(
-                    engine::Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()), box->size));
-            }
-        });
+        collector_ = engine::NavMeshBuilder::AddCollector(
+            [](engine::GameObject& go, std::vector<engine::NavMeshBuildSource>& out) {
+                for (auto* box : go.GetComponents<TestBox>()) {
+                    auto* t = go.transform();
+                    out.push_back(engine::NavMeshBuildSource::Box(
+                        engine::Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()), box->size));
+                }
+            });
     }
     void TearDown() override { engine::NavMeshBuilder::RemoveCollector(collector_); }
 

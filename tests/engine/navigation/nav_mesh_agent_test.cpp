@@ -215,11 +215,15 @@ TEST_F(NavTest, AgentFollowsACalculatedPath) {
     ASSERT_TRUE(agent->SetPath(path));
     EXPECT_FALSE(agent->pathPending());  // nothing left to plan
     EXPECT_TRUE(agent->hasPath());
-    EXPECT_NEAR(agent->remainingDistance(), [&] {
-        float total = 0;
-        for (size_t i = 1; i < path.corners.size(); ++i) total += Vector3::Distance(path.corners[i - 1], path.corners[i]);
-        return total;
-    }(), 0.05f);
+    EXPECT_NEAR(
+        agent->remainingDistance(),
+        [&] {
+            float total = 0;
+            for (size_t i = 1; i < path.corners.size(); ++i)
+                total += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+            return total;
+        }(),
+        0.05f);
     int frames = 0;
     while (frames < MAX_FRAMES && !Arrived(*agent)) {
         Step(1);
@@ -286,9 +290,9 @@ TEST_F(NavTest, AgentTypeIsRegisteredWithItsFieldsAndMethods) {
     } names;
     NavMeshAgent* agent = MakeAgent(START);
     type->reflect(*agent, names);
-    const std::vector<std::string> expected = {"speed",  "angularSpeed", "acceleration",          "stoppingDistance",
-                                               "autoBraking", "radius", "height", "baseOffset",
-                                               "obstacleAvoidanceType", "areaMask"};
+    const std::vector<std::string> expected = {
+        "speed",  "angularSpeed", "acceleration", "stoppingDistance",      "autoBraking",
+        "radius", "height",       "baseOffset",   "obstacleAvoidanceType", "areaMask"};
     EXPECT_EQ(names.names, expected);
     EXPECT_EQ(agent->speed, 3.5f);
     EXPECT_EQ(agent->angularSpeed, 120.0f);

@@ -30,10 +30,8 @@ TEST_F(NavTest, SamplePositionSnapsWithinMaxDistanceOnly) {
     // The walkable edge of the floor is one agent radius (0.5) in from its side at x = 10,
     // give or take the voxels (0.15) of the build.
     const Case cases[] = {
-        {{3, 0.5f, -3}, 1.0f, true, {3, 0, -3}},
-        {{10.0f, 0, -3}, 1.0f, true, {9.5f, 0, -3}},
-        {{3, 1.5f, -3}, 1.0f, false, {}},
-        {{10.6f, 0, -3}, 1.0f, false, {}},
+        {{3, 0.5f, -3}, 1.0f, true, {3, 0, -3}}, {{10.0f, 0, -3}, 1.0f, true, {9.5f, 0, -3}},
+        {{3, 1.5f, -3}, 1.0f, false, {}},        {{10.6f, 0, -3}, 1.0f, false, {}},
         {{3, 0, 0}, 1.0f, true, {3, 0, -0.7f}},  // inside the wall: the nearest free floor
     };
     for (const Case& c : cases) {
@@ -79,7 +77,7 @@ TEST_F(NavTest, PathGoesAroundTheWallFromSourceToTarget) {
 TEST_F(NavTest, UnreachableTargetsGivePartialOrInvalidPaths) {
     auto sources = nav_test::FloorWithWall();
     sources.push_back(BoxAt({-6, 3, -6}, {3, 0.2f, 3}));  // a platform out of reach, top at y = 3.1
-    sources.push_back(BoxAt({5, 1, -6}, {2, 2, 2}));      // a closed box on the floor
+    sources.push_back(BoxAt({5, 1, -6}, {2, 2, 2}));  // a closed box on the floor
     ASSERT_TRUE(NavMesh::BuildForScene(scene(), sources));
 
     NavMeshPath path;

@@ -69,8 +69,9 @@ TEST_F(NavTest, BadSettingsFilesAreReportedByNameAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = c.text ? WriteTemp(c.name, c.text)
-                                  : (std::filesystem::temp_directory_path() / "busdefense_nav_none/missing.json").string();
+        std::string path = c.text
+                               ? WriteTemp(c.name, c.text)
+                               : (std::filesystem::temp_directory_path() / "busdefense_nav_none/missing.json").string();
         LogCapture log;
         EXPECT_FALSE(NavMesh::LoadSettings(path));
         ASSERT_EQ(log.Count(LogType::Error), 1);

@@ -39,8 +39,8 @@ protected:
         Vector3 normal(-std::sin(a), std::cos(a), 0);
         Vector3 along(std::cos(a), std::sin(a), 0);
         const float length = 12, thickness = 0.4f;
-        auto* ramp = Box("Ramp", Vector3(2, 0, 0) + along * (length / 2) - normal * (thickness / 2),
-                         {length, thickness, 6});
+        auto* ramp =
+            Box("Ramp", Vector3(2, 0, 0) + along * (length / 2) - normal * (thickness / 2), {length, thickness, 6});
         ramp->transform()->SetRotation(Quaternion::FromToRotation(Vector3::up, normal));
     }
 };

@@ -91,7 +91,7 @@ TEST_F(PhysicsTest, PrimitiveMeshCollidersAreOneSided) {
     EXPECT_TRUE(Near(hit.normal, {0, 1, 0}));
     EXPECT_GE(hit.triangleIndex, 0);
     EXPECT_FALSE(Physics::Raycast({5.5f, 5, 0}, {0, -1, 0}));  // beyond the 10 x 10 plane
-    EXPECT_FALSE(Physics::Raycast({0, -5, 0}, {0, 1, 0}));     // from behind
+    EXPECT_FALSE(Physics::Raycast({0, -5, 0}, {0, 1, 0}));  // from behind
     EXPECT_TRUE(Near(mesh->bounds().size(), {10, 0, 10}, 0.05f));
 
     auto* quad = engine::GameObject::Create("Quad");
@@ -208,7 +208,7 @@ TEST(PhysicsReflection, ComponentsAreRegisteredByNameWithTheirFields) {
     EXPECT_EQ(FieldsOf("BoxCollider"), (V{"isTrigger", "center", "material", "size"}));
     EXPECT_EQ(FieldsOf("CapsuleCollider"), (V{"isTrigger", "center", "material", "radius", "height", "direction"}));
     EXPECT_EQ(FieldsOf("Rigidbody"), (V{"mass", "drag", "angularDrag", "useGravity", "isKinematic", "detectCollisions",
-                                         "constraints", "collisionDetectionMode", "maxAngularVelocity"}));
+                                        "constraints", "collisionDetectionMode", "maxAngularVelocity"}));
     auto cc = FieldsOf("CharacterController");
     for (const char* f : {"slopeLimit", "stepOffset", "skinWidth", "minMoveDistance", "radius", "height", "center"})
         EXPECT_NE(std::find(cc.begin(), cc.end(), f), cc.end()) << f;

@@ -65,7 +65,9 @@ TEST_P(LeavingVolume, ProducesTheExitOnTheSurvivingSide) {
         case Leave::DestroyImmediate: engine::Object::DestroyImmediate(ball); break;
         case Leave::Deactivate: ball->SetActive(false); break;
         case Leave::DisableCollider: ball->GetComponent<engine::SphereCollider>()->SetEnabled(false); break;
-        case Leave::RemoveBodyMakesStatic: engine::Object::DestroyImmediate(ball->GetComponent<engine::Rigidbody>()); break;
+        case Leave::RemoveBodyMakesStatic:
+            engine::Object::DestroyImmediate(ball->GetComponent<engine::Rigidbody>());
+            break;
     }
     Steps(1);
     if (GetParam() == Leave::Destroy) Steps(1);  // the frame that destroys it ends first
@@ -121,7 +123,8 @@ TEST_F(PhysicsTest, BallBouncingOffFloorBeginsAndEndsACollision) {
     auto seq = onBall->Sequence();
     ASSERT_GE(seq.size(), 2u);
     EXPECT_EQ(seq[0], "CollisionEnter");
-    EXPECT_EQ(onBall->Count("CollisionExit"), onBall->Count("CollisionEnter") - (seq.back() == "CollisionExit" ? 0 : 1));
+    EXPECT_EQ(onBall->Count("CollisionExit"),
+              onBall->Count("CollisionEnter") - (seq.back() == "CollisionExit" ? 0 : 1));
     EXPECT_GE(onBall->Count("CollisionExit"), 1);
     EXPECT_GT(highestAfterBounce, 1.0f);  // it left the floor, not just touched it
     EXPECT_EQ(onFloor->Count("CollisionEnter"), onBall->Count("CollisionEnter"));
@@ -159,8 +162,8 @@ TEST_F(PhysicsTest, TurningABodyColliderIntoATriggerSwitchesItsMessages) {
     ball->GetComponent<engine::SphereCollider>()->isTrigger = true;
     Steps(60);  // falls through the floor it no longer stands on
     using V = std::vector<std::string>;
-    EXPECT_EQ(onBall->Sequence(), (V{"CollisionEnter", "CollisionStay", "CollisionExit", "TriggerEnter",
-                                     "TriggerStay", "TriggerExit"}));
+    EXPECT_EQ(onBall->Sequence(),
+              (V{"CollisionEnter", "CollisionStay", "CollisionExit", "TriggerEnter", "TriggerStay", "TriggerExit"}));
     EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
@@ -260,7 +263,8 @@ TEST_F(PhysicsTest, IgnoredLayersDoNotCollide) {
 
     // Colliders can be made to ignore each other one by one.
     auto* a = Ball("A", {6, 1, 0}, 0.5f);
-    Physics::IgnoreCollision(a->GetComponent<engine::Collider>(), engine::GameObject::Find("Floor")->GetComponent<engine::Collider>());
+    Physics::IgnoreCollision(a->GetComponent<engine::Collider>(),
+                             engine::GameObject::Find("Floor")->GetComponent<engine::Collider>());
     Steps(60);
     EXPECT_LT(a->transform()->position().y, -2.0f);
 }
@@ -279,7 +283,7 @@ TEST_F(PhysicsTest, LayerChangesReachObjectsAlreadyInTheWorld) {
     Physics::IgnoreLayerCollision(0, 9);
     Physics::IgnoreLayerCollision(0, 40);  // refused: not a layer
     Steps(1);
-    moved->layer = 8;      // now ignores the floor
+    moved->layer = 8;  // now ignores the floor
     Physics::IgnoreLayerCollision(0, 9, false);  // collides again
     Steps(60);
     EXPECT_LT(moved->transform()->position().y, -2.0f);

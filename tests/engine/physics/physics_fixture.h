@@ -24,10 +24,10 @@ class ContactRecorder : public engine::Behaviour, public engine::IPhysicsReceive
     ENGINE_OBJECT(ContactRecorder, engine::Behaviour)
 public:
     struct Entry {
-        std::string what;   // "TriggerEnter", "CollisionStay", "ControllerHit", ...
+        std::string what;  // "TriggerEnter", "CollisionStay", "ControllerHit", ...
         std::string other;  // name of the other collider's object
-        int step;           // Physics::stepCount() when it arrived
-        bool simulating;    // Physics::isSimulating() when it arrived
+        int step;  // Physics::stepCount() when it arrived
+        bool simulating;  // Physics::isSimulating() when it arrived
         engine::Vector3 selfPosition;
         engine::Collision collision;
     };
@@ -62,8 +62,12 @@ public:
 
 private:
     void Add(const char* what, engine::Collider& other, const engine::Collision* c = nullptr) {
-        Entry e{what, other.gameObject() ? other.gameObject()->name : "", engine::Physics::stepCount(),
-                engine::Physics::isSimulating(), transform()->position(), c ? *c : engine::Collision{}};
+        Entry e{what,
+                other.gameObject() ? other.gameObject()->name : "",
+                engine::Physics::stepCount(),
+                engine::Physics::isSimulating(),
+                transform()->position(),
+                c ? *c : engine::Collision{}};
         log.push_back(e);
         if (onEntry) onEntry(*this, log.back());
     }
@@ -97,9 +101,7 @@ protected:
         return go;
     }
     // A floor whose top is at y = 0.
-    engine::GameObject* Floor(float half = 20) {
-        return Box("Floor", {0, -0.5f, 0}, {2 * half, 1, 2 * half});
-    }
+    engine::GameObject* Floor(float half = 20) { return Box("Floor", {0, -0.5f, 0}, {2 * half, 1, 2 * half}); }
     static ContactRecorder* Record(engine::GameObject* go) { return go->AddComponent<ContactRecorder>(); }
 };
 

@@ -118,21 +118,30 @@ constexpr int ALL_BUT_IGNORE = Physics::DefaultRaycastLayers;
 INSTANTIATE_TEST_SUITE_P(
     Table, QueryFilters,
     ::testing::Values(
-        FilterCase{"DefaultsHitTriggersButNotIgnoreRaycast", ALL_BUT_IGNORE, QueryTriggerInteraction::UseGlobal, true,
+        FilterCase{"DefaultsHitTriggersButNotIgnoreRaycast",
+                   ALL_BUT_IGNORE,
+                   QueryTriggerInteraction::UseGlobal,
+                   true,
                    {"Trigger", "Layer8", "Default"}},
-        FilterCase{"GlobalOffSkipsTriggers", ALL_BUT_IGNORE, QueryTriggerInteraction::UseGlobal, false,
-                   {"Layer8", "Default"}},
-        FilterCase{"IgnoreOverridesGlobalOn", ALL_BUT_IGNORE, QueryTriggerInteraction::Ignore, true,
-                   {"Layer8", "Default"}},
-        FilterCase{"CollideOverridesGlobalOff", ALL_BUT_IGNORE, QueryTriggerInteraction::Collide, false,
+        FilterCase{
+            "GlobalOffSkipsTriggers", ALL_BUT_IGNORE, QueryTriggerInteraction::UseGlobal, false, {"Layer8", "Default"}},
+        FilterCase{
+            "IgnoreOverridesGlobalOn", ALL_BUT_IGNORE, QueryTriggerInteraction::Ignore, true, {"Layer8", "Default"}},
+        FilterCase{"CollideOverridesGlobalOff",
+                   ALL_BUT_IGNORE,
+                   QueryTriggerInteraction::Collide,
+                   false,
                    {"Trigger", "Layer8", "Default"}},
-        FilterCase{"AllLayersIncludesIgnoreRaycast", Physics::AllLayers, QueryTriggerInteraction::Ignore, true,
+        FilterCase{"AllLayersIncludesIgnoreRaycast",
+                   Physics::AllLayers,
+                   QueryTriggerInteraction::Ignore,
+                   true,
                    {"Layer8", "IgnoreRaycast", "Default"}},
         FilterCase{"OneLayer", 1 << 8, QueryTriggerInteraction::UseGlobal, true, {"Layer8"}},
         FilterCase{"TriggerLayerOnly", 1 << 9, QueryTriggerInteraction::UseGlobal, true, {"Trigger"}},
         FilterCase{"TriggerLayerIgnoringTriggers", 1 << 9, QueryTriggerInteraction::Ignore, true, {}},
-        FilterCase{"TwoLayers", (1 << 0) | (1 << 2), QueryTriggerInteraction::UseGlobal, true,
-                   {"IgnoreRaycast", "Default"}},
+        FilterCase{
+            "TwoLayers", (1 << 0) | (1 << 2), QueryTriggerInteraction::UseGlobal, true, {"IgnoreRaycast", "Default"}},
         FilterCase{"NoLayers", 0, QueryTriggerInteraction::Collide, true, {}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
@@ -173,12 +182,12 @@ TEST_F(TwoBoxes, CapsuleAndBoxCastsReportTravel) {
 
 TEST_F(PhysicsTest, OverlapSphereFindsExactlyTheCollidersTouchingIt) {
     // Sphere of radius 2.1 around (0, 0, 7).
-    Box("Inside", {0, 0, 5}, {1, 1, 1});        // nearest point 1.5 away
-    Box("Touching", {0, 0, 10}, {2, 2, 2});     // nearest point 2.0 away
-    Box("JustIn", {2.55f, 0, 7}, {1, 1, 1});    // nearest face at 2.05
-    Box("JustOut", {2.7f, 0, 7}, {1, 1, 1});    // nearest face at 2.2
+    Box("Inside", {0, 0, 5}, {1, 1, 1});  // nearest point 1.5 away
+    Box("Touching", {0, 0, 10}, {2, 2, 2});  // nearest point 2.0 away
+    Box("JustIn", {2.55f, 0, 7}, {1, 1, 1});  // nearest face at 2.05
+    Box("JustOut", {2.7f, 0, 7}, {1, 1, 1});  // nearest face at 2.2
     Ball("BallOut", {0, 2.4f, 8.4f}, 0.05f, false);  // surface 2.73 away
-    Ball("BallIn", {0, 0, 7}, 0.1f, false);          // at the centre
+    Ball("BallIn", {0, 0, 7}, 0.1f, false);  // at the centre
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
         for (Collider* c : cs) out.push_back(c->gameObject()->name);

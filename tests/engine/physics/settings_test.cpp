@@ -113,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"LayerNotNumber", R"({ "layers": { "eight": "Enemy" } })", "'layers.eight'"},
         BadFile{"RenamesBuiltIn", R"({ "layers": { "4": "Lava" } })", "'layers.4'"},
         BadFile{"DuplicateName", R"({ "layers": { "8": "Enemy", "9": "Enemy" } })", "'layers.9'"},
-        BadFile{"UnknownLayerInPair", R"({ "ignoreCollisions": [ ["Default", "Ghosts"] ] })",
-                "'ignoreCollisions[0]'"},
+        BadFile{"UnknownLayerInPair", R"({ "ignoreCollisions": [ ["Default", "Ghosts"] ] })", "'ignoreCollisions[0]'"},
         BadFile{"PairOfThree", R"({ "ignoreCollisions": [ [0, 0], [1, 2, 3] ] })", "'ignoreCollisions[1]'"},
         BadFile{"NegativeBounce", R"({ "bounceThreshold": -1 })", "'bounceThreshold'"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });

@@ -72,8 +72,8 @@ TEST_F(CameraTest, ConversionsRoundTripAndAgreeWithTheMatrices) {
         cam->rect = pc.viewport;
         const Matrix4x4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix();
         for (Vector3 s : screenPoints) {
-            const std::string what = std::string(pc.name) + " at (" + std::to_string(s.x) + ", " +
-                                     std::to_string(s.y) + ", " + std::to_string(s.z) + ")";
+            const std::string what = std::string(pc.name) + " at (" + std::to_string(s.x) + ", " + std::to_string(s.y) +
+                                     ", " + std::to_string(s.z) + ")";
             Vector3 world = cam->ScreenToWorldPoint(s);
             ExpectNear(s, cam->WorldToScreenPoint(world), 2e-3f * (1 + s.z), what + " round trip");
 
@@ -231,8 +231,9 @@ TEST_F(CameraTest, TypeAndFieldsAreRegistered) {
     } visitor;
     Camera* cam = MakeCamera("Cam");
     type->reflect(*cam, visitor);
-    std::vector<std::string> expected = {"clearFlags", "backgroundColor", "cullingMask", "orthographic",
-                                         "orthographicSize", "fieldOfView", "nearClipPlane", "farClipPlane",
-                                         "rect", "x", "y", "width", "height", "depth", "targetDisplay"};
+    std::vector<std::string> expected = {
+        "clearFlags",  "backgroundColor", "cullingMask",  "orthographic", "orthographicSize",
+        "fieldOfView", "nearClipPlane",   "farClipPlane", "rect",         "x",
+        "y",           "width",           "height",       "depth",        "targetDisplay"};
     EXPECT_EQ(expected, visitor.names);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/material.h"
 #include "engine/render/font.h"
+#include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_2d.h"
 

@@ -26,7 +26,9 @@ constexpr Color32 BACKGROUND{20, 40, 60};
 
 class Drawing : public RenderTest {
 protected:
-    Camera* MakeCamera(Vector3 position = {0, 0, -5}, Color background = Color(BACKGROUND.r / 255.0f, BACKGROUND.g / 255.0f, BACKGROUND.b / 255.0f, 1)) {
+    Camera* MakeCamera(Vector3 position = {0, 0, -5},
+                       Color background = Color(BACKGROUND.r / 255.0f, BACKGROUND.g / 255.0f, BACKGROUND.b / 255.0f,
+                                                1)) {
         GameObject* go = GameObject::Create("Camera");
         go->transform()->SetPosition(position);
         auto* cam = go->AddComponent<Camera>();
@@ -71,7 +73,7 @@ TEST_F(Drawing, QuadSeenFromBehindIsCulled) {
 
 TEST_F(Drawing, NearerSurfaceHidesFartherWhateverTheOrder) {
     MakeCamera();
-    Quad(Color(0, 1, 0, 1), {0, 0, 1});   // far, made first
+    Quad(Color(0, 1, 0, 1), {0, 0, 1});  // far, made first
     Quad(Color(1, 0, 0, 1), {0, 0, 0}, 1);  // near, smaller
     Quad(Color(0, 0, 1, 1), {0, 0, 2}, 3);  // farthest, largest
     Frame f = Draw();

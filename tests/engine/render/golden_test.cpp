@@ -77,7 +77,8 @@ TEST_F(UiFeatures, ImagesTextsGroupsAndMasksMatchGolden) {
                                          Image::FillMethod::Radial90, Image::FillMethod::Radial180,
                                          Image::FillMethod::Radial360};
     for (int i = 0; i < 5; ++i) {
-        Image* img = AddImage(Element("Fill", canvas, 10.0f + 62.0f * static_cast<float>(i), 110, 50, 50), Image::Type::Filled);
+        Image* img =
+            AddImage(Element("Fill", canvas, 10.0f + 62.0f * static_cast<float>(i), 110, 50, 50), Image::Type::Filled);
         img->sprite = Ref<Sprite>();
         img->fillMethod = methods[i];
         img->fillOrigin = i % 2;

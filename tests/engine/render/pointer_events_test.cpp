@@ -54,7 +54,7 @@ ENGINE_DEFINE_TYPE(MouseRecorder, "Tests.Render.MouseRecorder") {}
 using Log = std::vector<std::string>;
 
 const Vector2 CENTRE{960, 540};  // on the box in front of the camera
-const Vector2 AWAY{100, 100};    // on nothing
+const Vector2 AWAY{100, 100};  // on nothing
 
 class PointerEventsTest : public ::testing::Test {
 protected:

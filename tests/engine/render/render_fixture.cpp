@@ -100,7 +100,8 @@ Frame RenderTest::Draw() {
     return f;
 }
 
-void RenderTest::ExpectMatchesGolden(const Frame& frame, const std::string& name, int tolerance, double maxBadFraction) {
+void RenderTest::ExpectMatchesGolden(const Frame& frame, const std::string& name, int tolerance,
+                                     double maxBadFraction) {
     fs::path golden = SourceDir() / goldenFolder / (name + ".png");
     std::string error;
     const char* update = std::getenv("BUSDEFENSE_UPDATE_GOLDEN");
@@ -146,7 +147,9 @@ void RenderTest::ExpectMatchesGolden(const Frame& frame, const std::string& name
 }
 
 ::testing::AssertionResult Near(engine::Color32 a, engine::Color32 e, int tolerance) {
-    auto close = [tolerance](uint8_t x, uint8_t y) { return std::abs(static_cast<int>(x) - static_cast<int>(y)) <= tolerance; };
+    auto close = [tolerance](uint8_t x, uint8_t y) {
+        return std::abs(static_cast<int>(x) - static_cast<int>(y)) <= tolerance;
+    };
     if (close(a.r, e.r) && close(a.g, e.g) && close(a.b, e.b)) return ::testing::AssertionSuccess();
     std::ostringstream s;
     s << "pixel (" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ") is not within " << tolerance << " of ("

@@ -27,10 +27,12 @@ std::string Snapshot() {
         s << KeyCodeName(k) << ":" << Input::GetKey(k) << Input::GetKeyDown(k) << Input::GetKeyUp(k) << " ";
     s << "H=" << Input::GetAxis("Horizontal") << " Hraw=" << Input::GetAxisRaw("Horizontal")
       << " V=" << Input::GetAxis("Vertical") << " mouse=" << Input::mousePosition().x << "," << Input::mousePosition().y
-      << " mx=" << Input::GetAxis("Mouse X") << " wheel=" << Input::mouseScrollDelta().y << " touches=" << Input::touchCount();
+      << " mx=" << Input::GetAxis("Mouse X") << " wheel=" << Input::mouseScrollDelta().y
+      << " touches=" << Input::touchCount();
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
-        s << " [" << t.fingerId << " " << t.position.x << "," << t.position.y << " " << static_cast<int>(t.phase) << "]";
+        s << " [" << t.fingerId << " " << t.position.x << "," << t.position.y << " " << static_cast<int>(t.phase)
+          << "]";
     }
     return s.str();
 }
@@ -125,34 +127,92 @@ TEST_F(SdlInputTest, KeysAxesMouseAndTouchesMatchTheSimulatedBackEnd) {
     std::vector<Step> steps = {
         {[] { Key(SDLK_a, true); }, [](SimulatedInput& s) { s.PressKey(KeyCode::A); }},
         {[] { Key(SDLK_a, true, true); }, nullptr},  // key repeat is no new press
-        {[] { Key(SDLK_a, false); Key(SDLK_LEFT, true); },
-         [](SimulatedInput& s) { s.ReleaseKey(KeyCode::A); s.PressKey(KeyCode::LeftArrow); }},
-        {nullptr, nullptr},
-        {[] { Key(SDLK_LEFT, false); Key(SDLK_d, true); },
-         [](SimulatedInput& s) { s.ReleaseKey(KeyCode::LeftArrow); s.PressKey(KeyCode::D); }},
-        // Pressed and released between two frames: down on this one, up on the next.
-        {[] { Key(SDLK_SPACE, true); Key(SDLK_SPACE, false); Key(SDLK_F5, true); Key(SDLK_KP_7, true); Key(SDLK_LSHIFT, true); },
+        {[] {
+             Key(SDLK_a, false);
+             Key(SDLK_LEFT, true);
+         },
          [](SimulatedInput& s) {
-             s.PressKey(KeyCode::Space); s.ReleaseKey(KeyCode::Space); s.PressKey(KeyCode::F5);
-             s.PressKey(KeyCode::Keypad7); s.PressKey(KeyCode::LeftShift);
+             s.ReleaseKey(KeyCode::A);
+             s.PressKey(KeyCode::LeftArrow);
+         }},
+        {nullptr, nullptr},
+        {[] {
+             Key(SDLK_LEFT, false);
+             Key(SDLK_d, true);
+         },
+         [](SimulatedInput& s) {
+             s.ReleaseKey(KeyCode::LeftArrow);
+             s.PressKey(KeyCode::D);
+         }},
+        // Pressed and released between two frames: down on this one, up on the next.
+        {[] {
+             Key(SDLK_SPACE, true);
+             Key(SDLK_SPACE, false);
+             Key(SDLK_F5, true);
+             Key(SDLK_KP_7, true);
+             Key(SDLK_LSHIFT, true);
+         },
+         [](SimulatedInput& s) {
+             s.PressKey(KeyCode::Space);
+             s.ReleaseKey(KeyCode::Space);
+             s.PressKey(KeyCode::F5);
+             s.PressKey(KeyCode::Keypad7);
+             s.PressKey(KeyCode::LeftShift);
          }},
         {[] { Key(SDLK_d, false); }, [](SimulatedInput& s) { s.ReleaseKey(KeyCode::D); }},
         // SDL's y runs down from the top; ours up from the bottom.
-        {[] { Motion(100, 50); }, [](SimulatedInput& s) { s.SetMousePosition({100, 250}); }},
-        {[] { Motion(130, 40); Button(SDL_BUTTON_LEFT, true, 130, 40); Wheel(2); },
-         [](SimulatedInput& s) { s.SetMousePosition({130, 260}); s.SetMouseButton(0, true); s.SetScroll({0, 2}); }},
-        {[] { Button(SDL_BUTTON_RIGHT, true, 130, 40); Button(SDL_BUTTON_LEFT, false, 130, 40); },
-         [](SimulatedInput& s) { s.SetMouseButton(1, true); s.SetMouseButton(0, false); }},
+        {[] { Motion(100, 50); },
+         [](SimulatedInput& s) {
+             s.SetMousePosition({100, 250});
+         }},
+        {[] {
+             Motion(130, 40);
+             Button(SDL_BUTTON_LEFT, true, 130, 40);
+             Wheel(2);
+         },
+         [](SimulatedInput& s) {
+             s.SetMousePosition({130, 260});
+             s.SetMouseButton(0, true);
+             s.SetScroll({0, 2});
+         }},
+        {[] {
+             Button(SDL_BUTTON_RIGHT, true, 130, 40);
+             Button(SDL_BUTTON_LEFT, false, 130, 40);
+         },
+         [](SimulatedInput& s) {
+             s.SetMouseButton(1, true);
+             s.SetMouseButton(0, false);
+         }},
         {[] { Button(SDL_BUTTON_RIGHT, false, 130, 40); }, [](SimulatedInput& s) { s.SetMouseButton(1, false); }},
         // Touch positions are fractions of the window.
-        {[] { Finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f); }, [](SimulatedInput& s) { s.BeginTouch(0, {100, 150}); }},
-        {[] { Finger(SDL_FINGERDOWN, 5, 0.5f, 0.0f); Finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f); },
-         [](SimulatedInput& s) { s.BeginTouch(1, {200, 300}); s.MoveTouch(0, {200, 150}); }},
+        {[] { Finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f); },
+         [](SimulatedInput& s) {
+             s.BeginTouch(0, {100, 150});
+         }},
+        {[] {
+             Finger(SDL_FINGERDOWN, 5, 0.5f, 0.0f);
+             Finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f);
+         },
+         [](SimulatedInput& s) {
+             s.BeginTouch(1, {200, 300});
+             s.MoveTouch(0, {200, 150});
+         }},
         {nullptr, nullptr},
-        {[] { Finger(SDL_FINGERUP, 77, 0.5f, 0.25f); }, [](SimulatedInput& s) { s.EndTouch(0, {200, 225}); }},
+        {[] { Finger(SDL_FINGERUP, 77, 0.5f, 0.25f); },
+         [](SimulatedInput& s) {
+             s.EndTouch(0, {200, 225});
+         }},
         // A tap between frames: Began, then Ended on the next frame.
-        {[] { Finger(SDL_FINGERUP, 5, 0.5f, 0.0f); Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f); Finger(SDL_FINGERUP, 9, 0.1f, 0.1f); },
-         [](SimulatedInput& s) { s.EndTouch(1); s.BeginTouch(0, {40, 270}); s.EndTouch(0); }},
+        {[] {
+             Finger(SDL_FINGERUP, 5, 0.5f, 0.0f);
+             Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);
+             Finger(SDL_FINGERUP, 9, 0.1f, 0.1f);
+         },
+         [](SimulatedInput& s) {
+             s.EndTouch(1);
+             s.BeginTouch(0, {40, 270});
+             s.EndTouch(0);
+         }},
         {nullptr, nullptr},
         {nullptr, nullptr},
     };
@@ -168,11 +228,25 @@ TEST_F(SdlInputTest, KeysAxesMouseAndTouchesMatchTheSimulatedBackEnd) {
 
 TEST_F(SdlInputTest, MouseCanActAsAFinger) {
     std::vector<Step> steps = {
-        {[] { Motion(50, 100); Button(SDL_BUTTON_LEFT, true, 50, 100); },
-         [](SimulatedInput& s) { s.SetMousePosition({50, 200}); s.SetMouseButton(0, true); s.BeginTouch(0, {50, 200}); }},
-        {[] { Motion(80, 100); }, [](SimulatedInput& s) { s.SetMousePosition({80, 200}); s.MoveTouch(0, {80, 200}); }},
+        {[] {
+             Motion(50, 100);
+             Button(SDL_BUTTON_LEFT, true, 50, 100);
+         },
+         [](SimulatedInput& s) {
+             s.SetMousePosition({50, 200});
+             s.SetMouseButton(0, true);
+             s.BeginTouch(0, {50, 200});
+         }},
+        {[] { Motion(80, 100); },
+         [](SimulatedInput& s) {
+             s.SetMousePosition({80, 200});
+             s.MoveTouch(0, {80, 200});
+         }},
         {[] { Button(SDL_BUTTON_LEFT, false, 80, 100); },
-         [](SimulatedInput& s) { s.SetMouseButton(0, false); s.EndTouch(0, {80, 200}); }},
+         [](SimulatedInput& s) {
+             s.SetMouseButton(0, false);
+             s.EndTouch(0, {80, 200});
+         }},
         {nullptr, nullptr},
     };
     std::vector<std::string> simulated = RunSimulated(steps);

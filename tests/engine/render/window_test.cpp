@@ -1,8 +1,8 @@
 // The window under a real display: when there is none, an X virtual frame buffer is started for
 // the test (and stopped after it); without either the test is skipped with the reason.
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>

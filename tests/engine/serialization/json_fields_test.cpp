@@ -56,7 +56,12 @@ TEST(JsonFields, RecordIsCompactInDeclarationOrder) {
 
 struct Floats {
     float a = 0.1f, b = 1e-7f, c = 16777216.0f, d = 0.3f;
-    template <class V> void Reflect(V& v) { v("a", a); v("b", b); v("c", c); v("d", d); }
+    template <class V> void Reflect(V& v) {
+        v("a", a);
+        v("b", b);
+        v("c", c);
+        v("d", d);
+    }
 };
 
 TEST(JsonFields, FloatsUseTheShortestTextThatReadsBack) {

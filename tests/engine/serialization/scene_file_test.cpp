@@ -163,9 +163,11 @@ const char* TEMPLATE = R"({
 TEST_F(SceneFileTest, CopiesRemapReferencesInsideAndKeepThoseOutside) {
     Write("templates/Zombie.prefab.json", TEMPLATE);
     std::string error;
-    auto* tmpl = dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
+    auto* tmpl =
+        dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
     ASSERT_NE(tmpl, nullptr) << error;
-    EXPECT_EQ(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error), tmpl);  // parsed once
+    EXPECT_EQ(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error),
+              tmpl);  // parsed once
     EXPECT_EQ(GameObject::Find("Zombie"), nullptr);  // templates are not in any scene
 
     GameObject* outside = GameObject::Create("Bus");
@@ -202,7 +204,8 @@ TEST_F(SceneFileTest, AssetsPointIntoTemplatesByFileId) {
     auto* pointer = Resources::Load<fixtures::TemplatePointer>("Pointer");
     ASSERT_NE(pointer, nullptr);
     std::string error;
-    auto* tmpl = dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
+    auto* tmpl =
+        dynamic_cast<GameObject*>(AssetRegistry::Load("templates/Zombie.prefab.json", GameObject::StaticType(), error));
     ASSERT_NE(tmpl, nullptr) << error;
     // An object where a component is wanted gives that component of it.
     EXPECT_EQ(pointer->holder.Get(), tmpl->GetComponent<Holder>());
@@ -237,7 +240,11 @@ TEST_F(SceneFileTest, AssetsPointIntoTemplatesByFileId) {
         {R"({"asset": "templates/Zombie.prefab.json", "ref": 2, "x": 1})", "expected null"},
     };
     for (const Case& c : cases) {
-        Write("Resources/Bad.asset.json", std::string(R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer","object":{"asset": "templates/Zombie.prefab.json", "ref": 1},"holder":)") + c.text + "}");
+        Write(
+            "Resources/Bad.asset.json",
+            std::string(
+                R"({"format":"busdefense-asset/1","type":"Tests.TemplatePointer","object":{"asset": "templates/Zombie.prefab.json", "ref": 1},"holder":)") +
+                c.text + "}");
         AssetRegistry::ClearCache();
         try {
             AssetFile::LoadFile(root / "Resources/Bad.asset.json");
@@ -257,28 +264,37 @@ TEST_F(SceneFileTest, BadFilesGiveOneClearErrorAndLeaveTheRunningSceneAlone) {
         std::vector<std::string> expected;  // every part must be in the message
     };
     const std::vector<Case> cases = {
-        {"UnknownType", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"NoSuch"}]}]})",
+        {"UnknownType",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"NoSuch"}]}]})",
          {"UnknownType.scene.json", "object 'A'", "unknown type \"NoSuch\""}},
-        {"UnknownField", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","nubmer":1}]}]})",
+        {"UnknownField",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","nubmer":1}]}]})",
          {"UnknownField.scene.json", "object 'A'", "Tests.Holder", "nubmer", "unknown field"}},
-        {"MissingRef", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","target":{"ref":99}}]}]})",
+        {"MissingRef",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","target":{"ref":99}}]}]})",
          {"MissingRef.scene.json", "object 'A'", "field 'target'", "no object or component with id 99"}},
-        {"WrongType", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","speed":"fast"}]}]})",
+        {"WrongType",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","speed":"fast"}]}]})",
          {"WrongType.scene.json", "object 'A'", "field 'speed'", "expected a number"}},
-        {"Malformed", "{\"format\":\"busdefense-scene/1\",\n\"objects\":[{\"id\":1,,}]}",
-         {"Malformed.scene.json:2:"}},
-        {"BadParent", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":1}]})",
+        {"Malformed", "{\"format\":\"busdefense-scene/1\",\n\"objects\":[{\"id\":1,,}]}", {"Malformed.scene.json:2:"}},
+        {"BadParent",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","parent":1}]})",
          {"BadParent.scene.json", "object 'A'", "parent", "cycle"}},
         // Listed and inline components are made the same way and name themselves in errors.
-        {"DuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Step","id":2},{"type":"Tests.Holder","id":2}]}]})",
+        {"DuplicateId",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Step","id":2},{"type":"Tests.Holder","id":2}]}]})",
          {"DuplicateId.scene.json", "object 'A'", "component Tests.Holder: duplicate id 2"}},
-        {"EnabledTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Transform","enabled":false}]}]})",
+        {"EnabledTransform",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Transform","enabled":false}]}]})",
          {"EnabledTransform.scene.json", "component Transform: field 'enabled'"}},
-        {"InlineUnknown", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"NoSuch"}]}]}]})",
+        {"InlineUnknown",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"NoSuch"}]}]}]})",
          {"InlineUnknown.scene.json", "object 'A'", "inline component NoSuch: unknown type \"NoSuch\""}},
-        {"InlineTransform", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Transform"}]}]}]})",
+        {"InlineTransform",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Transform"}]}]}]})",
          {"InlineTransform.scene.json", "inline component Transform", "is not a component that can be created"}},
-        {"InlineDuplicateId", R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Step","id":1}]}]}]})",
+        {"InlineDuplicateId",
+         R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"A","components":[{"type":"Tests.Holder","steps":[{"type":"Step","id":1}]}]}]})",
          {"InlineDuplicateId.scene.json", "inline component Step: duplicate id 1"}},
     };
     for (const Case& c : cases) {
@@ -384,11 +400,13 @@ TEST_F(SceneFileTest, LongBuildListsAnswerEveryName) {
 TEST_F(SceneFileTest, LinksInsideTheAssetsFolderCannotLeadOutOfIt) {
     fs::path outside = root.string() + "-outside";
     fs::create_directories(outside);
-    std::ofstream(outside / "secret.asset.json") << R"({"format":"busdefense-asset/1","type":"Tests.Settings","volume":1})";
+    std::ofstream(outside / "secret.asset.json")
+        << R"({"format":"busdefense-asset/1","type":"Tests.Settings","volume":1})";
     fs::create_directory_symlink(outside, root / "linked");
     fs::create_symlink(outside / "secret.asset.json", root / "Resources" / "Orvane" / "Secret.asset.json");
     Write("Resources/Orvane/Real.asset.json", R"({"format":"busdefense-asset/1","type":"Tests.Settings","volume":2})");
-    fs::create_symlink(root / "Resources" / "Orvane" / "Real.asset.json", root / "Resources" / "Orvane" / "Alias.asset.json");
+    fs::create_symlink(root / "Resources" / "Orvane" / "Real.asset.json",
+                       root / "Resources" / "Orvane" / "Alias.asset.json");
     for (const char* bad : {"linked/secret.asset.json", "Resources/Orvane/Secret.asset.json"}) {
         std::string error;
         EXPECT_EQ(AssetRegistry::TryLoad(bad, error), nullptr) << bad;

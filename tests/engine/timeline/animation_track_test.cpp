@@ -24,7 +24,8 @@ class AnimationTrackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        model = dynamic_cast<ModelAsset*>(AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
+        model = dynamic_cast<ModelAsset*>(
+            AssetRegistry::Load("models/humanoid.model.json", ModelAsset::StaticType(), error));
         ASSERT_NE(model, nullptr) << error;
         wave = model->FindClip("Wave");
         ASSERT_NE(wave, nullptr);
@@ -156,8 +157,9 @@ TEST_F(AnimationTrackTest, LeavesAnotherGraphAloneAndReportsABadClipOnce) {
         director->SetTime(1.6);
         EXPECT_EQ(animator->boundGraph(), nullptr);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("AnimationTrack \"Hero\": model \"models/humanoid.model.json\" has no clip \"Nope\""),
-                  std::string::npos)
+        EXPECT_NE(
+            messages[0].find("AnimationTrack \"Hero\": model \"models/humanoid.model.json\" has no clip \"Nope\""),
+            std::string::npos)
             << messages[0];
     }
 }

@@ -142,21 +142,26 @@ TEST(TimelineFile, BadFilesNameTheFileTrackAndClip) {
         const char* json;
         const char* message;
     };
-    for (const Case& c : {
-             Case{R"({"format": "busdefense-timeline/2"})", "t.timeline.json: \"format\" must be"},
-             Case{R"({"format": "busdefense-timeline/1", "speed": 2})", "unknown field \"speed\""},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"name": "x"}]})", "track 0: a track needs a \"type\""},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "NoSuchTrack"}]})", "track 0: "},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "GameObject"}]})", "is not a track type"},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "colour": 1}]})",
-                  "track 0: "},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "name": "S", "clips": [{"start": 1}, {"start": -1}]}]})",
-                  "track 0 ('S'), clip 1: a clip needs a start of 0 or more"},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "name": "S", "clips": [{"begin": 1}]}]})",
-                  "track 0 ('S'), clip 0: "},
-             Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "RecordingTrack", "name": "R", "clips": [{"asset": {"colour": 2}}]}]})",
-                  "track 0 ('R'), clip 0: "},
-         }) {
+    for (
+        const Case& c : {
+            Case{R"({"format": "busdefense-timeline/2"})", "t.timeline.json: \"format\" must be"},
+            Case{R"({"format": "busdefense-timeline/1", "speed": 2})", "unknown field \"speed\""},
+            Case{R"({"format": "busdefense-timeline/1", "tracks": [{"name": "x"}]})",
+                 "track 0: a track needs a \"type\""},
+            Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "NoSuchTrack"}]})", "track 0: "},
+            Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "GameObject"}]})", "is not a track type"},
+            Case{R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "colour": 1}]})",
+                 "track 0: "},
+            Case{
+                R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "name": "S", "clips": [{"start": 1}, {"start": -1}]}]})",
+                "track 0 ('S'), clip 1: a clip needs a start of 0 or more"},
+            Case{
+                R"({"format": "busdefense-timeline/1", "tracks": [{"type": "ActivationTrack", "name": "S", "clips": [{"begin": 1}]}]})",
+                "track 0 ('S'), clip 0: "},
+            Case{
+                R"({"format": "busdefense-timeline/1", "tracks": [{"type": "RecordingTrack", "name": "R", "clips": [{"asset": {"colour": 2}}]}]})",
+                "track 0 ('R'), clip 0: "},
+        }) {
         SCOPED_TRACE(c.json);
         try {
             TimelineAsset::Load(ParseJson(c.json, "t.timeline.json"), "t.timeline.json");
@@ -210,7 +215,8 @@ TEST_F(DirectorTest, WrapModesAtTheEnd) {
     }
     {
         SCOPED_TRACE("Hold stays on the last frame, playing, and a clip that reaches the end stays on");
-        auto timeline = Timeline(R"(, {"type": "RecordingTrack", "name": "End", "clips": [{"start": 2.5, "duration": 0.5, "displayName": "e"}]})");
+        auto timeline = Timeline(
+            R"(, {"type": "RecordingTrack", "name": "End", "clips": [{"start": 2.5, "duration": 0.5, "displayName": "e"}]})");
         PlayableDirector* director = Director(timeline.get());
         director->extrapolationMode = DirectorWrapMode::Hold;
         director->Play();
@@ -244,8 +250,8 @@ TEST_F(DirectorTest, ScrubbingBackOverAClipStartsItAgain) {
     EXPECT_NEAR(RecordingBehaviour::lastClipTime, 0.7, 1e-9);
     director->SetTime(0.5);
     director->SetTime(1.2);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"a:play@1.5", "a:frame@1.5:Target", "a:frame@1.7:Target", "a:pause@0.5",
-                                                 "a:play@1.2", "a:frame@1.2:Target"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"a:play@1.5", "a:frame@1.5:Target", "a:frame@1.7:Target",
+                                                 "a:pause@0.5", "a:play@1.2", "a:frame@1.2:Target"}));
     // Paused, a scrub still processes; stopped, it only places the next start.
     director->Pause();
     Trace().clear();
@@ -311,7 +317,8 @@ TEST_F(DirectorTest, ActivationShowsTheObjectDuringItsClipsAndRevertsAfter) {
         shown.push_back(sign->activeSelf());
     }
     // Frames at 0.1 .. 1.2: shown at 0.5 .. 0.9.
-    EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, true, true, true, true, true, false, false, false}));
+    EXPECT_EQ(shown,
+              (std::vector<bool>{false, false, false, false, true, true, true, true, true, false, false, false}));
     director->SetTime(0.7);
     EXPECT_TRUE(sign->activeSelf());
     director->Stop();

@@ -8,12 +8,12 @@
 
 #include <unistd.h>
 
-#include "engine/serialization/asset_registry.h"
-#include "engine/ui/button.h"
 #include "engine/render/font.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/text.h"
 #include "engine/render/texture_2d.h"
+#include "engine/serialization/asset_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -106,7 +106,7 @@ TEST_F(AssetsTest, TransparentPixelsLetThePointerThroughWithAThreshold) {
     front->onClick.AddListener([&] { ++clicks; });
     front->image()->sprite = sprite.get();
     front->image()->alphaHitTestMinimumThreshold = 0.5f;
-    Click(Centre(0, 50));   // the opaque upper half
+    Click(Centre(0, 50));  // the opaque upper half
     Click(Centre(0, -50));  // the transparent lower half
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(behind, 1);

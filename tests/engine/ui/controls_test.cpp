@@ -44,7 +44,8 @@ TEST_F(ControlsTest, TogglesFlipAndGroupsKeepOneOn) {
         std::string name = "T" + std::to_string(i);
         toggles[i] = MakeElement<Toggle>(name.c_str(), groupGo, {-300.0f + 300.0f * i, 0}, {100, 100});
         toggles[i]->SetGroup(group);
-        toggles[i]->onValueChanged.AddListener([&changes, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
+        toggles[i]->onValueChanged.AddListener(
+            [&changes, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
     }
     Step();
     EXPECT_TRUE(toggles[0]->isOn()) << "a group that may not be all off turns its first toggle on";

@@ -99,10 +99,12 @@ TEST_F(EventSystemTest, ClicksNeedAnInteractableButton) {
              inner.ignoreParentGroups = true;
          },
          true},
-        {"disabled group has no say", [](Button&, CanvasGroup& g, CanvasGroup&) {
+        {"disabled group has no say",
+         [](Button&, CanvasGroup& g, CanvasGroup&) {
              g.interactable = false;
              g.SetEnabled(false);
-         }, true},
+         },
+         true},
         {"button disabled", [](Button& b, CanvasGroup&, CanvasGroup&) { b.SetEnabled(false); }, false},
     };
     for (const Case& c : cases) {
@@ -215,8 +217,8 @@ TEST_F(EventSystemTest, DragFromOneElementToAnother) {
     Log dragging;
     for (const std::string& e : EventRecorder::Log())
         if (e.find("Drag") != std::string::npos || e.rfind("Drop", 0) == 0) dragging.push_back(e);
-    EXPECT_EQ(dragging, (Log{"BeginDrag:A", "Drag:A", "Drag:A", "Drag:A", "Drag:A", "Drag:A", "Drag:A", "Drop:B",
-                             "EndDrag:A"}));
+    EXPECT_EQ(dragging,
+              (Log{"BeginDrag:A", "Drag:A", "Drag:A", "Drag:A", "Drag:A", "Drag:A", "Drag:A", "Drop:B", "EndDrag:A"}));
     EXPECT_EQ(EventRecorder::LastDropped(), "A");
     EXPECT_TRUE(Only(EventRecorder::Log(), "Click").empty()) << "a drag is no click";
     EXPECT_EQ(Only(EventRecorder::Log(), "Up"), Log{"Up:A"});
@@ -264,7 +266,8 @@ TEST_F(EventSystemTest, TouchesArePointers) {
     EXPECT_FALSE(es->IsPointerOverGameObject(3)) << "a lifted finger is over nothing";
     EXPECT_EQ(clicks, Log{"Play"});
     // The button selects itself on the press, before the recorder beside it hears of the press.
-    EXPECT_EQ(EventRecorder::Log(), (Log{"Enter:Play", "Select:Play", "Down:Play", "Up:Play", "Click:Play", "Exit:Play"}));
+    EXPECT_EQ(EventRecorder::Log(),
+              (Log{"Enter:Play", "Select:Play", "Down:Play", "Up:Play", "Click:Play", "Exit:Play"}));
 
     // Two fingers are two pointers.
     clicks.clear();

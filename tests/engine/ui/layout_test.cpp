@@ -27,7 +27,8 @@ protected:
         UITest::SetUp();
         canvas = MakeCanvas();
     }
-    RectTransform* Item(const char* name, RectTransform* parent, float preferredW, float preferredH, float flexibleW = -1) {
+    RectTransform* Item(const char* name, RectTransform* parent, float preferredW, float preferredH,
+                        float flexibleW = -1) {
         RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10});
         auto* le = rt->gameObject()->AddComponent<LayoutElement>();
         le->preferredWidth = preferredW;

@@ -54,14 +54,16 @@ protected:
 TEST_F(RectTreeTest, StretchedAndFixedAnchorsFollowTheScreen) {
     Build();
     const ScreenCase cases[] = {
-        {1920, 1080,
+        {1920,
+         1080,
          {{"Panel", {{10, 10}, {1910, 1070}}},
           {"TopBar", {{10, 970}, {1910, 1070}}},
           {"Button", {{960, 450}, {1160, 530}}},
           {"Corner", {{1840, 30}, {1890, 80}}},
           {"Icon", {{965, 455}, {1155, 525}}}}},
         // Stretched rects follow the new size; fixed ones keep theirs and their offset from the anchor.
-        {1280, 720,
+        {1280,
+         720,
          {{"Panel", {{10, 10}, {1270, 710}}},
           {"TopBar", {{10, 610}, {1270, 710}}},
           {"Button", {{640, 270}, {840, 350}}},
@@ -72,7 +74,8 @@ TEST_F(RectTreeTest, StretchedAndFixedAnchorsFollowTheScreen) {
         Screen::SetResolution(c.width, c.height);
         Step();
         std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
-        EXPECT_EQ(canvas->rectTransform()->rect().size(), Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
+        EXPECT_EQ(canvas->rectTransform()->rect().size(),
+                  Vector2(static_cast<float>(c.width), static_cast<float>(c.height)));
         for (const auto& [name, box] : c.corners) {
             ExpectCorners(rects[name], box.first, box.second, what + " " + name);
             // The Transform was brought in line by the frame, not only by the corner query.
@@ -94,8 +97,8 @@ TEST_F(RectTreeTest, ScaleWithScreenSizeKeepsTheReferenceLayout) {
     EXPECT_EQ(canvas->rectTransform()->rect().size(), Vector2(1920, 1080));
     // In canvas units nothing moved; on the screen everything shrank by two thirds.
     EXPECT_EQ(rects["Button"]->rect().size(), Vector2(200, 80));
-    ExpectCorners(rects["Button"], {640 + 0 * 2.0f / 3, 360 - 90 * 2.0f / 3}, {640 + 200 * 2.0f / 3, 360 - 10 * 2.0f / 3},
-                  "scaled button");
+    ExpectCorners(rects["Button"], {640 + 0 * 2.0f / 3, 360 - 90 * 2.0f / 3},
+                  {640 + 200 * 2.0f / 3, 360 - 10 * 2.0f / 3}, "scaled button");
 }
 
 TEST(CanvasScalerTest, ScaleFactorForEachMode) {

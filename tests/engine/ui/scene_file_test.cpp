@@ -68,16 +68,40 @@ TEST_F(UITest, AUIBuiltFromASceneFileWorks) {
     // Writing the scene back keeps the authored names.
     Json written = SceneFile::Write(*scene);
     std::string dump = written.dump();
-    for (const char* field : {"\"onClick\"", "\"set_text\"", "\"referenceResolution\"", "\"anchoredPosition\"", "\"fadeDuration\""})
+    for (const char* field :
+         {"\"onClick\"", "\"set_text\"", "\"referenceResolution\"", "\"anchoredPosition\"", "\"fadeDuration\""})
         EXPECT_NE(dump.find(field), std::string::npos) << field;
 }
 
 TEST(UITypes, EveryComponentIsRegisteredByItsClassName) {
-    for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "CanvasGroup", "Image", "RawImage", "Text", "Mask",
-                             "RectMask2D", "Selectable", "Button", "Toggle", "ToggleGroup", "Slider", "Scrollbar",
-                             "ScrollRect", "InputField", "Dropdown", "EventSystem", "StandaloneInputModule",
-                             "GraphicRaycaster", "PhysicsRaycaster", "EventTrigger", "HorizontalLayoutGroup",
-                             "VerticalLayoutGroup", "GridLayoutGroup", "ContentSizeFitter", "LayoutElement"}) {
+    for (const char* name : {"RectTransform",
+                             "Canvas",
+                             "CanvasScaler",
+                             "CanvasGroup",
+                             "Image",
+                             "RawImage",
+                             "Text",
+                             "Mask",
+                             "RectMask2D",
+                             "Selectable",
+                             "Button",
+                             "Toggle",
+                             "ToggleGroup",
+                             "Slider",
+                             "Scrollbar",
+                             "ScrollRect",
+                             "InputField",
+                             "Dropdown",
+                             "EventSystem",
+                             "StandaloneInputModule",
+                             "GraphicRaycaster",
+                             "PhysicsRaycaster",
+                             "EventTrigger",
+                             "HorizontalLayoutGroup",
+                             "VerticalLayoutGroup",
+                             "GridLayoutGroup",
+                             "ContentSizeFitter",
+                             "LayoutElement"}) {
         const TypeInfo* type = TypeRegistry::Find(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_TRUE(type->IsComponent()) << name;

@@ -8,12 +8,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/screen.h"
-#include "engine/ui/ui_geometry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_geometry.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ using render_detail::StencilStep;
 float Area(const std::vector<float>& tri) {
     float a = 0;
     for (size_t i = 0; i + 5 < tri.size(); i += 6)
-        a += std::fabs((tri[i + 2] - tri[i]) * (tri[i + 5] - tri[i + 1]) - (tri[i + 4] - tri[i]) * (tri[i + 3] - tri[i + 1])) * 0.5f;
+        a += std::fabs((tri[i + 2] - tri[i]) * (tri[i + 5] - tri[i + 1]) -
+                       (tri[i + 4] - tri[i]) * (tri[i + 3] - tri[i + 1])) *
+             0.5f;
     return a;
 }
 
@@ -39,14 +41,14 @@ TEST(FillPolygon, CoversTheFilledFractionOfTheSquare) {
         float area;
     };
     const Case cases[] = {
-        {0, 0, 0.3f, true, 0.3f},  {0, 1, 0.3f, true, 0.3f},   {1, 0, 0.6f, true, 0.6f},
-        {2, 0, 0.5f, true, 0.5f},  {2, 3, 1.0f, false, 1.0f},  {3, 1, 0.5f, true, 0.5f},
-        {4, 0, 0.25f, true, 0.25f}, {4, 2, 0.75f, false, 0.75f}, {4, 1, 1.0f, true, 1.0f},
-        {4, 0, 0.0f, true, 0.0f},
+        {0, 0, 0.3f, true, 0.3f},  {0, 1, 0.3f, true, 0.3f}, {1, 0, 0.6f, true, 0.6f},   {2, 0, 0.5f, true, 0.5f},
+        {2, 3, 1.0f, false, 1.0f}, {3, 1, 0.5f, true, 0.5f}, {4, 0, 0.25f, true, 0.25f}, {4, 2, 0.75f, false, 0.75f},
+        {4, 1, 1.0f, true, 1.0f},  {4, 0, 0.0f, true, 0.0f},
     };
     for (const Case& c : cases) {
         std::vector<float> tri = FillPolygon(c.method, c.origin, c.amount, c.clockwise);
-        EXPECT_NEAR(Area(tri), c.area, 1e-4f) << "method " << c.method << " origin " << c.origin << " amount " << c.amount;
+        EXPECT_NEAR(Area(tri), c.area, 1e-4f)
+            << "method " << c.method << " origin " << c.origin << " amount " << c.amount;
         for (float v : tri) {
             EXPECT_GE(v, -1e-5f);
             EXPECT_LE(v, 1 + 1e-5f);

@@ -51,7 +51,8 @@ engine::GameObject* CatalogueActionsTest::MakeStore(const std::string& name) {
     return go;
 }
 
-Orvane::Variables::VariableProperty CatalogueActionsTest::Local(engine::GameObject* holder, const std::string& variable) const {
+Orvane::Variables::VariableProperty CatalogueActionsTest::Local(engine::GameObject* holder,
+                                                                const std::string& variable) const {
     Orvane::Variables::VariableProperty property(Orvane::Variables::VariableProperty::GetVarType::LocalVariable);
     property.local.name = variable;
     property.local.targetType = Orvane::Variables::HelperLocalVariable::Target::GameObject;

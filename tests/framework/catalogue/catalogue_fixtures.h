@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/core/core_fixtures.h"
 #include "engine/core/value.h"
 #include "framework/core/actions.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variable.h"
 #include "framework/variables/variable_property.h"
+#include "tests/framework/core/core_fixtures.h"
 
 namespace catalogue_fixtures {
 
@@ -20,8 +20,7 @@ protected:
     ~CatalogueActionsTest() override;
 
     // Adds T to a new object named `name` (the action's own object).
-    template <class T>
-    T* NewAction(const std::string& name = "Action") {
+    template <class T> T* NewAction(const std::string& name = "Action") {
         return engine::GameObject::Create(name)->AddComponent<T>();
     }
     // Starts a list holding just this action, for the invoker.

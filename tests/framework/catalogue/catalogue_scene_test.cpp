@@ -2,10 +2,10 @@
 // names, selectors and properties as records, enums as numbers.
 #include <gtest/gtest.h>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "engine/serialization/json_fields.h"
 #include "engine/serialization/scene_file.h"
 #include "framework/catalogue/platform_services.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ class CatalogueSceneTest : public catalogue_fixtures::CatalogueActionsTest {
 protected:
     void Load(const std::string& text) {
         engine::Scene* scene = engine::SceneManager::CreateScene("Authored");
-        auto objects = engine::SceneFile::Load(engine::ParseJson(text, "authored.scene.json"), "authored.scene.json", *scene);
+        auto objects =
+            engine::SceneFile::Load(engine::ParseJson(text, "authored.scene.json"), "authored.scene.json", *scene);
         engine.EndConstruction(objects);
     }
 };

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/catalogue/nearest_actions.h"
 #include "framework/variables/list_variables.h"
 #include "framework/variables/variable_assets.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 using namespace Orvane::Core;
 using Orvane::Variables::DataType;
@@ -54,10 +54,30 @@ TEST_F(NearestActionsTest, EachFilterFindsTheNearestQualifyingObjectInRange) {
         std::function<IActionNearest*()> make;
     };
     const std::vector<Case> cases = {
-        {"component", [&] { auto* a = NewAction<ActionNearestComponent>(); a->componentName = "Rigidbody"; return a; }},
-        {"layer", [&] { auto* a = NewAction<ActionNearestInLayer>(); a->layerMask = 1 << 9; return a; }},
-        {"tag", [&] { auto* a = NewAction<ActionNearestTag>(); a->tagName = "Enemy"; return a; }},
-        {"variable", [&] { auto* a = NewAction<ActionNearestVariable>(); a->variableName = "  hit points "; return a; }},
+        {"component",
+         [&] {
+             auto* a = NewAction<ActionNearestComponent>();
+             a->componentName = "Rigidbody";
+             return a;
+         }},
+        {"layer",
+         [&] {
+             auto* a = NewAction<ActionNearestInLayer>();
+             a->layerMask = 1 << 9;
+             return a;
+         }},
+        {"tag",
+         [&] {
+             auto* a = NewAction<ActionNearestTag>();
+             a->tagName = "Enemy";
+             return a;
+         }},
+        {"variable",
+         [&] {
+             auto* a = NewAction<ActionNearestVariable>();
+             a->variableName = "  hit points ";
+             return a;
+         }},
     };
     engine::GameObject* store = MakeStore();
     engine::GameObject* origin = engine::GameObject::Create("Origin");

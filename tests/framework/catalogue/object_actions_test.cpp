@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/simulated_input.h"
@@ -20,6 +19,7 @@
 #include "framework/catalogue/object_actions.h"
 #include "framework/catalogue/physics_actions.h"
 #include "framework/core/hooks.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 using namespace Orvane::Core;
 using engine::Vector3;
@@ -67,7 +67,8 @@ TEST_F(ObjectActionsTest, InstantiateCopiesAtTheLocationAndStoresTheCopy) {
     EXPECT_NEAR(p.x, 2, 1e-4f);
     EXPECT_NEAR(p.y, 1, 1e-4f);
     EXPECT_NEAR(p.z, 2, 1e-4f);
-    EXPECT_NEAR(std::abs(engine::Quaternion::Dot(copy->transform()->rotation(), node->transform()->rotation())), 1, 1e-4f);
+    EXPECT_NEAR(std::abs(engine::Quaternion::Dot(copy->transform()->rotation(), node->transform()->rotation())), 1,
+                1e-4f);
 
     // Nothing to copy: nothing stored, the list goes on.
     Local(store, "found").Set(engine::Value(), nullptr);
@@ -116,7 +117,7 @@ TEST_F(ObjectActionsTest, AddAndEnableComponentsByName) {
     const std::vector<Case> cases = {
         {"Tests.Catalogue.Receiver", false, 1},
         {"Receiver", false, 2},  // the bare name
-        {"Receiver", true, 2},   // already there
+        {"Receiver", true, 2},  // already there
         {"NoSuchComponent", false, 2},
         {"", false, 2},
         {"Orvane.Core.IAction", false, 2},  // abstract: cannot be added
@@ -253,7 +254,8 @@ TEST_F(ObjectActionsTest, StoreRaycastMouseStoresTheHitUnderThePointer) {
     engine::Screen::Reset();
     engine::Input::Reset();
     engine::Input::SetBackend(&input);
-    engine.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
+    engine.AddPhaseHook(engine::FramePhase::Input,
+                        [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
     input.SetMousePosition({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
     engine.Step(0.02);  // the pointer is read once per frame
     engine::GameObject* store = MakeStore();

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "framework/catalogue/object_actions.h"
 #include "framework/catalogue/pool_manager.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 using namespace Orvane::Core;
 
@@ -109,7 +109,8 @@ TEST_F(PoolManagerTest, InstantiatePoolPlacesThePickedCopy) {
     const engine::Vector3 p = placed->transform()->position();
     EXPECT_NEAR(p.x, 4, 1e-4f);
     EXPECT_NEAR(p.z, 4, 1e-4f);
-    EXPECT_NEAR(std::abs(engine::Quaternion::Dot(placed->transform()->rotation(), engine::Quaternion::Euler(0, 90, 0))), 1, 1e-4f);
+    EXPECT_NEAR(std::abs(engine::Quaternion::Dot(placed->transform()->rotation(), engine::Quaternion::Euler(0, 90, 0))),
+                1, 1e-4f);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "engine/core/time.h"
 #include "framework/catalogue/platform_services.h"
 #include "framework/catalogue/scene_actions.h"
 #include "framework/core/time_manager.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 using namespace Orvane::Core;
 namespace fs = std::filesystem;
@@ -48,7 +48,8 @@ protected:
     SceneActionsTest() {
         engine::SceneManager::SetSource(std::make_shared<TestBuild>(std::vector<std::string>{"Menu", "Level1"}));
         // Also known to the scene manager, but not part of the build list.
-        engine::SceneManager::RegisterScene("Secret", [](engine::Scene& s) { engine::GameObject::CreateIn(&s, "in Secret"); });
+        engine::SceneManager::RegisterScene("Secret",
+                                            [](engine::Scene& s) { engine::GameObject::CreateIn(&s, "in Secret"); });
     }
 };
 

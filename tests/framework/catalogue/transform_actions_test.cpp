@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/time.h"
 #include "framework/catalogue/transform_actions.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 using namespace Orvane::Core;
 using engine::Quaternion;

@@ -2,10 +2,10 @@
 // that run on the unscaled clock, so they finish while the game is paused.
 #include <gtest/gtest.h>
 
-#include "tests/framework/catalogue/catalogue_fixtures.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite.h"
 #include "framework/catalogue/ui_actions.h"
+#include "tests/framework/catalogue/catalogue_fixtures.h"
 
 using namespace Orvane::Core;
 using engine::Color;

@@ -31,8 +31,7 @@ protected:
         go->AddComponent<engine::BoxCollider>()->size = size;
         return go;
     }
-    template <class C = Character>
-    C* Make(Vector3 at = {0, 1.1f, 0}, const char* name = "Npc") {
+    template <class C = Character> C* Make(Vector3 at = {0, 1.1f, 0}, const char* name = "Npc") {
         auto* go = GameObject::Create(name);
         go->transform()->SetPosition(at);
         auto* cc = go->AddComponent<engine::CharacterController>();
@@ -84,7 +83,7 @@ TEST_F(CharacterTest, JumpsAfterLeavingTheGround) {
         int framesInAir;
         int jumpTimes;
         std::vector<int> results;  // the first jump, then one every 0.6 s
-        std::vector<int> chains;   // what onJump received
+        std::vector<int> chains;  // what onJump received
     };
     for (const Case& k : {Case{10, 1, {1, -1}, {0}}, Case{20, 1, {1, -1}, {0}}, Case{20, 2, {1, 2, -1}, {0, 1}},
                           Case{20, 0, {-1}, {}}}) {
@@ -214,7 +213,8 @@ TEST_F(CharacterTest, MotionAndControllability) {
         bool canRun;
         int motion;
     };
-    for (const Case& k : {Case{0, true, 0}, Case{1.5f, true, 1}, Case{2.5f, true, 2}, Case{2.5f, false, 1}, Case{0.1f, false, 1}}) {
+    for (const Case& k :
+         {Case{0, true, 0}, Case{1.5f, true, 1}, Case{2.5f, true, 2}, Case{2.5f, false, 1}, Case{0.1f, false, 1}}) {
         c->characterLocomotion.canRun = k.canRun;
         c->characterState.forwardSpeed = Vector3(0, 0, k.speed);
         EXPECT_EQ(c->GetCharacterMotion(), k.motion) << k.speed << " " << k.canRun;
@@ -282,7 +282,6 @@ TEST_F(CharacterTest, ReleasedInputDecaysAndSnapsToZero) {
     EXPECT_EQ(p->direction.x, 0);
     EXPECT_EQ(p->direction.magnitude(), 0);
 }
-
 
 TEST_F(CharacterTest, TargetArrivesInsideTheThresholdWithTheFinalRotation) {
     Floor();

@@ -7,8 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/value.h"
-#include "framework/core/actions.h"
 #include "framework/catalogue/flow_actions.h"
+#include "framework/core/actions.h"
 #include "framework/core/iactions_list.h"
 
 using namespace engine;

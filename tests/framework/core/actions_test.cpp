@@ -8,8 +8,8 @@
 
 #include "core_fixtures.h"
 #include "engine/core/time.h"
-#include "framework/core/coroutines_manager.h"
 #include "framework/catalogue/flow_actions.h"
+#include "framework/core/coroutines_manager.h"
 
 using namespace Orvane::Core;
 using fixtures::StepAction;
@@ -70,7 +70,8 @@ TEST_F(ActionsTest, RoutineResultMovesTheList) {
         {"text", {"a", "b", "c", "d", "e"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "result " << (c.result.Is(engine::Value::Kind::Int) ? c.result.Get<int>() : 0));
+        SCOPED_TRACE(::testing::Message()
+                     << "result " << (c.result.Is(engine::Value::Kind::Int) ? c.result.Get<int>() : 0));
         Trace().clear();
         StepAction* routine = nullptr;
         Actions* a = FiveWithRoutineAtTwo(&routine);
@@ -260,7 +261,8 @@ TEST_F(ActionsTest, RoutineThatYieldsNothingAbandonsTheRun) {
         // ... but not without a word: one warning naming the list and the action.
         auto warnings = log.Messages(engine::LogType::Warning);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("Action list 'List' abandoned at action 1 (StepAction)"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("Action list 'List' abandoned at action 1 (StepAction)"), std::string::npos)
+            << warnings[0];
         EXPECT_TRUE(a->actionsList->isExecuting);
         EXPECT_EQ(a->actionsList->executingIndex, 1);
         a->Execute();  // the list stays "running" for good: further starts are ignored

@@ -9,11 +9,11 @@
 #include "engine/input/simulated_input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/serialization/scene_file.h"
+#include "framework/catalogue/core_conditions.h"
+#include "framework/catalogue/flow_actions.h"
 #include "framework/core/clause.h"
 #include "framework/core/conditions.h"
-#include "framework/catalogue/core_conditions.h"
 #include "framework/core/coroutines_manager.h"
-#include "framework/catalogue/flow_actions.h"
 #include "framework/core/iconditions_list.h"
 #include "framework/core/trigger.h"
 #include "framework/variables/local_variables.h"
@@ -34,8 +34,7 @@ public:
     bool answer = true;
     engine::Ref<engine::GameObject> lastTarget;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("label", label);
         v("answer", answer);
@@ -121,13 +120,14 @@ TEST_F(ConditionsTest, ThreeClausesWhereTheSecondHolds) {
     Actions* first = ListOf("first actions");
     Actions* second = ListOf("second actions");
     Actions* third = ListOf("third actions");
-    Conditions* conditions = MakeConditions({MakeClause("1", {Probe(go, "1", false)}, first),
-                                             MakeClause("2", {Probe(go, "2", true)}, second),
-                                             MakeClause("3", {Probe(go, "3", true)}, third)},
-                                            ListOf("defaults"));
+    Conditions* conditions = MakeConditions(
+        {MakeClause("1", {Probe(go, "1", false)}, first), MakeClause("2", {Probe(go, "2", true)}, second),
+         MakeClause("3", {Probe(go, "3", true)}, third)},
+        ListOf("defaults"));
     engine::GameObject* invoker = engine::GameObject::Create("Invoker");
     conditions->Interact(invoker, {engine::Value(1), engine::Value(2)});
-    EXPECT_EQ(Trace(), (Strings{"interact", "check 1", "test 1 2", "check 2", "test 2 2", "execute 2", "second actions"}));
+    EXPECT_EQ(Trace(),
+              (Strings{"interact", "check 1", "test 1 2", "check 2", "test 2 2", "execute 2", "second actions"}));
     auto* step = second->actionsList->actions[0].As<StepAction>().Get();
     EXPECT_EQ(step->lastTarget.Get(), invoker);
     EXPECT_EQ(step->lastParameterCount, 2u);
@@ -140,7 +140,8 @@ TEST_F(ConditionsTest, ClauseThatHoldsEndsTheSearchEvenWithoutActions) {
         Strings expected;
     };
     const std::vector<Case> cases = {
-        {"empty list", [this] { return MakeClause("empty", {}, ListOf("empty actions")); },
+        {"empty list",
+         [this] { return MakeClause("empty", {}, ListOf("empty actions")); },
          {"interact", "check empty", "execute empty", "empty actions"}},
         {"unset list",
          [this] {
@@ -156,8 +157,8 @@ TEST_F(ConditionsTest, ClauseThatHoldsEndsTheSearchEvenWithoutActions) {
         SCOPED_TRACE(c.name);
         Trace().clear();
         engine::GameObject* go = engine::GameObject::Create("C");
-        Conditions* conditions = MakeConditions({c.first(), MakeClause("later", {Probe(go, "later", true)}, ListOf("later actions"))},
-                                                ListOf("defaults"));
+        Conditions* conditions = MakeConditions(
+            {c.first(), MakeClause("later", {Probe(go, "later", true)}, ListOf("later actions"))}, ListOf("defaults"));
         conditions->Interact();
         EXPECT_EQ(Trace(), c.expected);
     }
@@ -167,7 +168,8 @@ TEST_F(ConditionsTest, MissingClausesAreSkippedAndDefaultsGetNoParameters) {
     engine::GameObject* go = engine::GameObject::Create("C");
     Clause* gone = MakeClause("gone", {}, ListOf("gone actions"));
     Actions* defaults = ListOf("defaults");
-    Conditions* conditions = MakeConditions({nullptr, gone, MakeClause("no", {Probe(go, "no", false)}, ListOf("no actions"))}, defaults);
+    Conditions* conditions =
+        MakeConditions({nullptr, gone, MakeClause("no", {Probe(go, "no", false)}, ListOf("no actions"))}, defaults);
     engine::Object::DestroyImmediate(gone);
     conditions->Interact(nullptr, {engine::Value(7)});
     EXPECT_EQ(Trace(), (Strings{"interact", "check no", "test no 1", "defaults"}));
@@ -222,7 +224,8 @@ TEST_F(ConditionsTest, RoutineFormRunsTheDefaultsToTheirEnd) {
     defaults->actionsList->actions[0].As<StepAction>().Get()->waitFrames = 1;
     int finished = 0;
     defaults->onFinish.AddListener([&] { ++finished; });
-    Conditions* conditions = MakeConditions({MakeClause("no", {Probe(go, "no", false)}, ListOf("no actions"))}, defaults);
+    Conditions* conditions =
+        MakeConditions({MakeClause("no", {Probe(go, "no", false)}, ListOf("no actions"))}, defaults);
     CoroutinesManager* host = CoroutinesManager::Instance();
     engine::Coroutine routine = host->StartCoroutine(conditions->InteractCoroutine(nullptr));
     EXPECT_EQ(Trace(), (Strings{"check no", "test no 0", "defaults"}));
@@ -252,7 +255,8 @@ TEST_F(ConditionsTest, ObjectConditionsOnNothingOrSomething) {
     tag->conditionTag = "Enemy";
     auto* kinematic = host->AddComponent<ConditionRigidbody>();
     auto check = [&](engine::GameObject* target) {
-        for (TargetGameObject* t : {&active->target, &exists->target, &tag->targetGameObject, &kinematic->target}) t->gameObject = target;
+        for (TargetGameObject* t : {&active->target, &exists->target, &tag->targetGameObject, &kinematic->target})
+            t->gameObject = target;
         return std::vector<bool>{active->Check(nullptr, {}), exists->Check(nullptr, {}), tag->Check(nullptr, {}),
                                  kinematic->Check(nullptr, {})};
     };
@@ -292,7 +296,8 @@ TEST_F(ConditionsTest, InputConditionsFollowTheFrameEdges) {
     engine::SimulatedInput input;
     engine::Input::Reset();
     engine::Input::SetBackend(&input);
-    engine.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
+    engine.AddPhaseHook(engine::FramePhase::Input,
+                        [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
     engine::GameObject* go = engine::GameObject::Create("C");
     auto* key = go->AddComponent<ConditionInputKey>();
     auto* mouse = go->AddComponent<ConditionInputMouse>();
@@ -375,12 +380,14 @@ TEST_F(ConditionsTest, ActionConditionsFindsTheConditionsHeldByAVariable) {
     engine::GameObject* holder = engine::GameObject::Create("Holder");
     auto* locals = holder->AddComponent<Orvane::Variables::LocalVariables>();
     auto* entry = holder->AddComponent<Orvane::Variables::MBVariable>();
-    entry->variable = Orvane::Variables::Variable("branch", Orvane::Variables::DataType::GameObject, conditions->gameObject(), false);
+    entry->variable =
+        Orvane::Variables::Variable("branch", Orvane::Variables::DataType::GameObject, conditions->gameObject(), false);
     locals->references.emplace_back(entry);
 
     auto* action = go->AddComponent<ActionConditions>();
     action->source = ActionConditions::Source::Variable;
-    action->variable = Orvane::Variables::VariableProperty(Orvane::Variables::VariableProperty::GetVarType::LocalVariable);
+    action->variable =
+        Orvane::Variables::VariableProperty(Orvane::Variables::VariableProperty::GetVarType::LocalVariable);
     action->variable.local.name = "branch";
     action->variable.local.targetType = Orvane::Variables::HelperLocalVariable::Target::Invoker;
     EXPECT_TRUE(action->InstantExecute(holder, {}, 0));

@@ -34,8 +34,7 @@ public:
     bool yieldNothing = false;
     std::deque<engine::Value> results;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("label", label);
         v("instant", instant);
@@ -85,8 +84,7 @@ protected:
     Orvane::Core::Actions* MakeActions(const std::string& name, const std::vector<Orvane::Core::IAction*>& actions);
     StepAction* Step(engine::GameObject* on, const std::string& label, bool instant = true);
     // Steps frames until the predicate holds, at most `limit`; the number of frames stepped.
-    template <class Pred>
-    int StepUntil(Pred done, int limit = 100, double dt = 0.02) {
+    template <class Pred> int StepUntil(Pred done, int limit = 100, double dt = 0.02) {
         int frames = 0;
         while (!done() && frames < limit) {
             engine.Step(dt);

@@ -38,7 +38,8 @@ TEST_F(ServicesTest, SingletonIsCreatedOnceAsAPersistentNamedObject) {
     EXPECT_EQ(first->gameObject()->name, "Tests.Core.TestService(singleton)");
     EXPECT_TRUE(first->gameObject()->scene()->isPersistent());
     EXPECT_EQ(first->onCreateCalls, 1);
-    EXPECT_TRUE(log.Contains(engine::LogType::Info, "[Singleton] Creating an instance of Tests.Core.TestService with DontDestroyOnLoad"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Info,
+                             "[Singleton] Creating an instance of Tests.Core.TestService with DontDestroyOnLoad"));
     EXPECT_EQ(TestService::Instance(), first);
     EXPECT_EQ(TestService::created, 1);
 
@@ -81,17 +82,22 @@ TEST_F(ServicesTest, SingletonWhoseAwakeAsksForItselfIsMadeOnce) {
 // ---- named events -------------------------------------------------------------------------
 
 TEST_F(ServicesTest, EventNamesAreNormalised) {
-    const std::vector<std::pair<std::string, std::string>> names = {
-        {"  Boss Dead \t", "boss-dead"}, {"boss-dead", "boss-dead"}, {"BOSS DEAD", "boss-dead"},
-        {"a  b", "a--b"}, {"", ""}, {"my-event", "my-event"}};
+    const std::vector<std::pair<std::string, std::string>> names = {{"  Boss Dead \t", "boss-dead"},
+                                                                    {"boss-dead", "boss-dead"},
+                                                                    {"BOSS DEAD", "boss-dead"},
+                                                                    {"a  b", "a--b"},
+                                                                    {"", ""},
+                                                                    {"my-event", "my-event"}};
     for (const auto& [in, out] : names) EXPECT_EQ(EventDispatchManager::NormalizeName(in), out) << in;
 
     EventDispatchManager* bus = EventDispatchManager::Instance();
     engine::GameObject* listener = engine::GameObject::Create("Listener");
     engine::GameObject* invoker = engine::GameObject::Create("Invoker");
     std::vector<std::string> got;
-    bus->Subscribe("boss-dead", listener, "First", [&](engine::GameObject* who) { got.push_back("first " + who->name); });
-    bus->Subscribe("Boss Dead", listener, "Second", [&](engine::GameObject* who) { got.push_back("second " + who->name); });
+    bus->Subscribe("boss-dead", listener, "First",
+                   [&](engine::GameObject* who) { got.push_back("first " + who->name); });
+    bus->Subscribe("Boss Dead", listener, "Second",
+                   [&](engine::GameObject* who) { got.push_back("second " + who->name); });
     bus->Dispatch("  Boss Dead ", invoker);
     EXPECT_EQ(got, (std::vector<std::string>{"first Invoker", "second Invoker"}));
 
@@ -302,10 +308,10 @@ TEST(TimeDataTest, SmoothStepBetweenFromAndTo) {
     engine::Engine engine;
     engine.Step(1.0);  // game clock 1
     EXPECT_FLOAT_EQ(TimeManager::TimeData(0.3f, 1, 0, 0).Get(), 0.3f);
-    EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 2, 0).Get(), 0.5f);     // half way: s = 0.5
-    EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 4, 0).Get(), 0.84375f); // t = 0.25: s = 0.15625
+    EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 2, 0).Get(), 0.5f);  // half way: s = 0.5
+    EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 4, 0).Get(), 0.84375f);  // t = 0.25: s = 0.15625
     EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 0.5f, 0).Get(), 0.0f);  // past the end
-    EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 1, 2).Get(), 1.0f);     // not started
+    EXPECT_FLOAT_EQ(TimeManager::TimeData(0, 1, 1, 2).Get(), 1.0f);  // not started
 }
 
 // ---- TreeNode -----------------------------------------------------------------------------

@@ -6,20 +6,20 @@
 #include "core_fixtures.h"
 #include "engine/core/transform.h"
 #include "engine/serialization/asset_registry.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/target_character.h"
 #include "framework/catalogue/target_direction.h"
 #include "framework/catalogue/target_game_object.h"
 #include "framework/catalogue/target_position.h"
+#include "framework/core/hooks.h"
 #include "framework/variables/database_variables.h"
 #include "framework/variables/list_variables.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variables_manager.h"
 
 using namespace Orvane::Core;
+using engine::Vector3;
 using Orvane::Variables::DataType;
 using Orvane::Variables::Variable;
-using engine::Vector3;
 
 namespace targets_test {
 
@@ -216,8 +216,8 @@ TEST_F(TargetsTest, VariableSelectorsReportChangesUntilStopped) {
 
 TEST_F(TargetsTest, CharacterSelectorFindsNoneWithoutACharacterType) {
     ASSERT_EQ(TargetCharacter::CharacterType(), nullptr);
-    for (auto kind : {TargetCharacter::Target::Player, TargetCharacter::Target::Invoker, TargetCharacter::Target::Character,
-                      TargetCharacter::Target::LocalVariable}) {
+    for (auto kind : {TargetCharacter::Target::Player, TargetCharacter::Target::Invoker,
+                      TargetCharacter::Target::Character, TargetCharacter::Target::LocalVariable}) {
         TargetCharacter selector(kind);
         selector.character = player->GetComponent<HookPlayer>();
         selector.local = Local("box");
@@ -301,7 +301,7 @@ TEST_F(TargetsTest, PositionSelectorAddsOffsetsInTheRightSpace) {
         {T::Invoker, "", OffsetSpace::Self, {0, 0, 3}},  // always world space
         {T::Transform, "", OffsetSpace::World, {3, 0, 4}},
         {T::Transform, "", OffsetSpace::Self, {3, 0, 2}},  // the crate faces -Z
-        {T::Position, "", OffsetSpace::Self, {9, 9, 9}},   // no offset
+        {T::Position, "", OffsetSpace::Self, {9, 9, 9}},  // no offset
         {T::LocalVariable, "spot", OffsetSpace::Self, {4, 0, 2}},
         {T::LocalVariable, "flat", OffsetSpace::Self, {1, 2, 0}},
         {T::LocalVariable, "box", OffsetSpace::Self, {3, 0, 3}},
@@ -374,7 +374,7 @@ TEST_F(TargetsTest, DirectionSelectorPointsFromTheInvoker) {
     const std::vector<Case> cases = {
         {T::CurrentDirection, "", {-1, 0, 0}},
         {T::Player, "", {0.70710678f, 0, -0.70710678f}},  // (1, 0, 0) + its forward (1, 0, 0), from (0, 0, 2)
-        {T::Transform, "", {1, 0, 0}},        // (3, 0, 3) + the crate's forward (0, 0, -1)
+        {T::Transform, "", {1, 0, 0}},  // (3, 0, 3) + the crate's forward (0, 0, -1)
         {T::Point, "", {0, 0, 1}},
         {T::LocalVariable, "spot", {1, 0, 0}},
         {T::LocalVariable, "hp", {0, 0, -1}},  // the origin

@@ -251,7 +251,8 @@ TEST_F(TriggerTest, AuthoredSceneRunsItsInlineList) {
     })";
     // Types that only scene files name are registered only when the module is linked whole.
     for (const char* type : {"Orvane.Core.ActionDebugMessage", "Orvane.Core.ActionWait", "Orvane.Core.ActionComment"})
-        ASSERT_NE(engine::TypeRegistry::Find(type), nullptr) << type << ": orvane_core is not linked whole into this program";
+        ASSERT_NE(engine::TypeRegistry::Find(type), nullptr)
+            << type << ": orvane_core is not linked whole into this program";
     engine::Scene* scene = engine::SceneManager::CreateScene("Authored");
     auto objects = engine::SceneFile::Load(engine::ParseJson(SCENE, "authored"), "authored", *scene);
     engine.EndConstruction(objects);

@@ -52,7 +52,8 @@ TEST_F(ContainerTest, StartMergesInitialItemsAndDropsBadEntries) {
     Container* box = MakeBox({{gem, 2}, {nullptr, 4}, {zero, 5}, {bolt, 0}, {bolt, -3}, {gem, 3}, {bolt, 1}}, false);
     EXPECT_TRUE(Contents(*box).empty()) << "empty until it starts";
     std::vector<std::string> seen;
-    box->AddOnAddListener([&](int id, int n) { seen.push_back("add " + std::to_string(id) + " " + std::to_string(n)); });
+    box->AddOnAddListener(
+        [&](int id, int n) { seen.push_back("add " + std::to_string(id) + " " + std::to_string(n)); });
     Step();
     EXPECT_EQ(Contents(*box), (Entries{{1, 5}, {2, 1}}));
     EXPECT_TRUE(seen.empty()) << "the initial items fire no event";
@@ -61,8 +62,10 @@ TEST_F(ContainerTest, StartMergesInitialItemsAndDropsBadEntries) {
 TEST_F(ContainerTest, AddAndRemoveClampAndFireWithTheAmountMoved) {
     Container* box = MakeBox({{gem, 2}});
     std::vector<std::string> seen;
-    auto add = box->AddOnAddListener([&](int id, int n) { seen.push_back("+" + std::to_string(id) + "x" + std::to_string(n)); });
-    box->AddOnRemoveListener([&](int id, int n) { seen.push_back("-" + std::to_string(id) + "x" + std::to_string(n)); });
+    auto add = box->AddOnAddListener(
+        [&](int id, int n) { seen.push_back("+" + std::to_string(id) + "x" + std::to_string(n)); });
+    box->AddOnRemoveListener(
+        [&](int id, int n) { seen.push_back("-" + std::to_string(id) + "x" + std::to_string(n)); });
     box->AddItem(7, 0);
     box->AddItem(7, -2);
     box->RemoveItem(1, 0);
@@ -100,8 +103,11 @@ TEST_F(ContainerTest, ScriptedStepsAndTheContentsTest) {
     EXPECT_EQ(Contents(*box), (Entries{{1, 2}, {2, 1}}));
 
     auto* has = box->gameObject()->AddComponent<ConditionContainer>();
-    const struct { Item* item; float amount; bool expected; } checks[] = {
-        {gem, 2, true}, {gem, 3, false}, {bolt, 1, true}, {vest, 0, true}, {nullptr, 0, false}};
+    const struct {
+        Item* item;
+        float amount;
+        bool expected;
+    } checks[] = {{gem, 2, true}, {gem, 3, false}, {bolt, 1, true}, {vest, 0, true}, {nullptr, 0, false}};
     for (const auto& c : checks) {
         has->item.item = c.item;
         has->amount.value = c.amount;
@@ -132,8 +138,8 @@ TEST_F(ContainerTest, StoredRecordReadsBackAndLoadsAgain) {
     const std::string key = "gamedata:01:container:" + box->gid;
     EXPECT_EQ(saves_fixtures::StoredValue(file, key),
               R"({"items":{"keys":[1,2],"values":[{"uuid":1,"amount":2},{"uuid":2,"amount":3}]}})");
-    EXPECT_EQ(saves_fixtures::Sqlite(file, "SELECT json_extract(value, '$.items.values[1].amount') FROM prefs WHERE key = '" +
-                                               key + "'"),
+    EXPECT_EQ(saves_fixtures::Sqlite(
+                  file, "SELECT json_extract(value, '$.items.values[1].amount') FROM prefs WHERE key = '" + key + "'"),
               "3");
 
     box->RemoveItem(1, 2);

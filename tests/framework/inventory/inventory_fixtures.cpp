@@ -107,7 +107,7 @@ Merchant* InventoryTest::MakeMerchant(float purchasePercent, float sellPercent) 
 Orvane::Core::IActionsList* InventoryTest::LoggingList(const std::string& name) {
     std::string error;
     engine::Object* found = engine::ResolveTemplateMember("templates/" + name + ".prefab.json", 3,
-                                                         Orvane::Core::IActionsList::StaticType(), error);
+                                                          Orvane::Core::IActionsList::StaticType(), error);
     EXPECT_NE(found, nullptr) << error;
     return dynamic_cast<Orvane::Core::IActionsList*>(found);
 }
@@ -115,7 +115,7 @@ Orvane::Core::IActionsList* InventoryTest::LoggingList(const std::string& name) 
 Orvane::Core::IConditionsList* InventoryTest::ConditionList() {
     std::string error;
     engine::Object* found = engine::ResolveTemplateMember("templates/conditions.prefab.json", 2,
-                                                         Orvane::Core::IConditionsList::StaticType(), error);
+                                                          Orvane::Core::IConditionsList::StaticType(), error);
     EXPECT_NE(found, nullptr) << error;
     return dynamic_cast<Orvane::Core::IConditionsList*>(found);
 }
@@ -123,7 +123,7 @@ Orvane::Core::IConditionsList* InventoryTest::ConditionList() {
 bool& InventoryTest::ConditionHolds() {
     std::string error;
     engine::Object* found = engine::ResolveTemplateMember("templates/conditions.prefab.json", 3,
-                                                         Orvane::Core::ConditionSimple::StaticType(), error);
+                                                          Orvane::Core::ConditionSimple::StaticType(), error);
     return dynamic_cast<Orvane::Core::ConditionSimple*>(found)->satisfied;
 }
 

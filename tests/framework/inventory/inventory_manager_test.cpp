@@ -300,8 +300,8 @@ TEST_F(InventoryTest, UsingAnItemRunsACopyOfItsActionsOnThePlayer) {
 TEST_F(InventoryTest, AListWithoutActionsIsLoggedAndItsCopyRemoved) {
     Item* potion = AddItem({8});
     std::string error;
-    potion->actionsOnClick = dynamic_cast<Orvane::Core::IActionsList*>(
-        engine::ResolveTemplateMember("templates/bare.prefab.json", 2, Orvane::Core::IActionsList::StaticType(), error));
+    potion->actionsOnClick = dynamic_cast<Orvane::Core::IActionsList*>(engine::ResolveTemplateMember(
+        "templates/bare.prefab.json", 2, Orvane::Core::IActionsList::StaticType(), error));
     ASSERT_NE(potion->actionsOnClick.Get(), nullptr) << error;
     InventoryManager* manager = Manager();
     manager->AddItemToInventory(8, 1);

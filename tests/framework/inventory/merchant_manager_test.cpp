@@ -33,8 +33,8 @@ protected:
 };
 
 TEST_F(MerchantManagerTest, TheStockTableResolvesWaresInOrder) {
-    Merchant* shop = Shop("m", {Ware(nullptr, true, 4), Ware(potion, true, -1), Ware(potion, true, 6), Ware(potion, false),
-                                Ware(rope, false), Ware(rope, true, 2)});
+    Merchant* shop = Shop("m", {Ware(nullptr, true, 4), Ware(potion, true, -1), Ware(potion, true, 6),
+                                Ware(potion, false), Ware(rope, false), Ware(rope, true, 2)});
     EXPECT_EQ(Stock()->GetMerchantAmount(*shop, *potion), 6) << "a limit of -1 lets the search go on";
     EXPECT_EQ(Stock()->GetMerchantAmount(*shop, *rope), MerchantManager::UNLIMITED);
     EXPECT_EQ(Stock()->GetMerchantAmount(*shop, *map), -1) << "not sold";
@@ -100,8 +100,9 @@ TEST_F(MerchantManagerTest, StoredRecordReadsBackLoadsAndResets) {
     EXPECT_EQ(saves_fixtures::StoredValue(file, "gamedata:01:merchant"),
               R"({"warehouses":[{"merchantID":"smith","itemID":"1","remainingAmount":2147483647},)"
               R"({"merchantID":"smith","itemID":"2","remainingAmount":3}]})");
-    EXPECT_EQ(saves_fixtures::Sqlite(file, "SELECT json_extract(value, '$.warehouses[1].remainingAmount') FROM prefs "
-                                           "WHERE key = 'gamedata:01:merchant'"),
+    EXPECT_EQ(saves_fixtures::Sqlite(file,
+                                     "SELECT json_extract(value, '$.warehouses[1].remainingAmount') FROM prefs "
+                                     "WHERE key = 'gamedata:01:merchant'"),
               "3");
 
     Stock()->ResetData();

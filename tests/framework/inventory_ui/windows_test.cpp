@@ -31,8 +31,9 @@ const std::string PRICE = R"(,"textPrice":{"ref":9})";
 // A view template: the view component with a name text, an amount wrap and a price text.
 std::string ViewTemplate(const std::string& type, const std::string& extra = "") {
     return R"({"format":"busdefense-scene/1","objects":[
-      {"id":1,"name":")" + type + R"(","components":[{"type":")" + type +
-           R"(","id":2,"textName":{"ref":4},"wrapAmount":{"ref":5})" + extra + R"(},{"type":"CanvasGroup","id":10}]},
+      {"id":1,"name":")" +
+           type + R"(","components":[{"type":")" + type + R"(","id":2,"textName":{"ref":4},"wrapAmount":{"ref":5})" +
+           extra + R"(},{"type":"CanvasGroup","id":10}]},
       {"id":3,"name":"Name","parent":1,"components":[{"type":"Text","id":4}]},
       {"id":5,"name":"Wrap","parent":1,"components":[]},
       {"id":6,"name":"Amount","parent":5,"components":[{"type":"Text","id":7}]},
@@ -42,7 +43,8 @@ std::string ViewTemplate(const std::string& type, const std::string& extra = "")
 // A window template with two lists; `root` false leaves out the first child.
 std::string WindowTemplate(const std::string& type, const std::string& fields, bool root = true) {
     std::string text = R"({"format":"busdefense-scene/1","objects":[
-      {"id":1,"name":")" + type + R"(","components":[{"type":")" + type + R"(")" + (fields.empty() ? "" : ",") + fields +
+      {"id":1,"name":")" +
+                       type + R"(","components":[{"type":")" + type + R"(")" + (fields.empty() ? "" : ",") + fields +
                        R"(}]})";
     if (root)
         text += R"(,{"id":2,"name":"Root","parent":1,"components":[]},
@@ -62,17 +64,22 @@ protected:
         const fs::path assets = folder.path() / "assets";
         Write(assets / "templates/box.prefab.json", ViewTemplate("ContainerUIItemBox", AMOUNT));
         Write(assets / "templates/held.prefab.json", ViewTemplate("ContainerUIItemPlayer", AMOUNT));
-        Write(assets / "templates/ware.prefab.json",
-              ViewTemplate("MerchantUIItemSeller", PRICE + R"(,"canvasGroup":{"ref":10},"textCurrentAmount":{"ref":7})"));
+        Write(
+            assets / "templates/ware.prefab.json",
+            ViewTemplate("MerchantUIItemSeller", PRICE + R"(,"canvasGroup":{"ref":10},"textCurrentAmount":{"ref":7})"));
         Write(assets / "templates/sale.prefab.json", ViewTemplate("MerchantUIItemPlayer", PRICE + AMOUNT));
         const std::string containerFields =
             R"("scrollContainer":{"ref":11},"scrollPlayer":{"ref":21},"itemUIPrefabContainer":{"asset":"templates/box.prefab.json"},"itemUIPrefabPlayer":{"asset":"templates/held.prefab.json"})";
         const std::string merchantFields =
             R"("scrollMerchant":{"ref":11},"scrollPlayer":{"ref":21},"textTitle":{"ref":31},"itemUIPrefabSeller":{"asset":"templates/ware.prefab.json"},"itemUIPrefabPlayer":{"asset":"templates/sale.prefab.json"})";
-        Write(assets / "Resources/Orvane/Inventory/ContainerUI.prefab.json", WindowTemplate("ContainerUIManager", containerFields));
-        Write(assets / "Resources/Orvane/Inventory/MerchantUI.prefab.json", WindowTemplate("MerchantUIManager", merchantFields));
-        Write(assets / "Resources/Orvane/Inventory/RootlessContainer.prefab.json", WindowTemplate("ContainerUIManager", "", false));
-        Write(assets / "Resources/Orvane/Inventory/RootlessMerchant.prefab.json", WindowTemplate("MerchantUIManager", "", false));
+        Write(assets / "Resources/Orvane/Inventory/ContainerUI.prefab.json",
+              WindowTemplate("ContainerUIManager", containerFields));
+        Write(assets / "Resources/Orvane/Inventory/MerchantUI.prefab.json",
+              WindowTemplate("MerchantUIManager", merchantFields));
+        Write(assets / "Resources/Orvane/Inventory/RootlessContainer.prefab.json",
+              WindowTemplate("ContainerUIManager", "", false));
+        Write(assets / "Resources/Orvane/Inventory/RootlessMerchant.prefab.json",
+              WindowTemplate("MerchantUIManager", "", false));
         gem = AddItem({1, 15, 99, 0, TypeBit(1)});
         bolt = AddItem({2, 7, 3, 0, TypeBit(2)});
     }
@@ -212,7 +219,8 @@ TEST_F(WindowsTest, ShopViewsShowPricesStockAndBuyUntilEmpty) {
     Merchant* shop = MakeMerchant(0.5f, 0.8f);
     shop->uuid = "smith";
     shop->title = "The Smith";
-    shop->warehouse.wares = {{ItemHolder{gem}, false, 10}, {ItemHolder{bolt}, true, 10}, {ItemHolder{gem}, true, 1}, {}};
+    shop->warehouse.wares = {
+        {ItemHolder{gem}, false, 10}, {ItemHolder{bolt}, true, 10}, {ItemHolder{gem}, true, 1}, {}};
     inventory->SetCurrency(14);
     inventory->AddItemToInventory(2, 1);
 
@@ -236,9 +244,12 @@ TEST_F(WindowsTest, ShopViewsShowPricesStockAndBuyUntilEmpty) {
     EXPECT_EQ(sale->textPrice->text, "5");  // floor(0.8 x 7)
 
     std::vector<std::string> seen;
-    for (auto [event, name] : {std::pair{&window->onBuy, "buy"}, {&window->onCantBuy, "cantbuy"},
-                               {&window->onSell, "sell"}, {&window->onCantSell, "cantsell"}})
-        event->AddListener([&seen, name = std::string(name)](int id) { seen.push_back(name + " " + std::to_string(id)); });
+    for (auto [event, name] : {std::pair{&window->onBuy, "buy"},
+                               {&window->onCantBuy, "cantbuy"},
+                               {&window->onSell, "sell"},
+                               {&window->onCantSell, "cantsell"}})
+        event->AddListener(
+            [&seen, name = std::string(name)](int id) { seen.push_back(name + " " + std::to_string(id)); });
     sale->OnClickButton();  // sold for 5: 19 now, and its view goes with the last unit
     EXPECT_EQ(inventory->GetCurrency(), 19);
     EXPECT_EQ(window->playerItems.count(2), 0u);

@@ -36,7 +36,8 @@ DatabaseLocalization* LocalizationTest::UseTable(std::vector<Language> languages
     // The manager keeps a copy of its own, as it does of the shipped asset.
     auto* manager = Manager();
     engine::ObjectPtr<engine::Object> copy = engine::CopyAsset(*table);
-    manager->databaseLocalization = engine::ObjectPtr<DatabaseLocalization>(static_cast<DatabaseLocalization*>(copy.get()));
+    manager->databaseLocalization =
+        engine::ObjectPtr<DatabaseLocalization>(static_cast<DatabaseLocalization*>(copy.get()));
     manager->currentLanguage = manager->databaseLocalization->GetMainLanguage();
     return table.get();
 }

@@ -30,7 +30,9 @@ protected:
         std::vector<std::pair<Language, std::string>> texts;
     };
     Orvane::Localization::DatabaseLocalization* UseTable(std::vector<Language> languages, std::vector<Row> rows);
-    Orvane::Localization::LocalizationManager* Manager() { return Orvane::Localization::LocalizationManager::Instance(); }
+    Orvane::Localization::LocalizationManager* Manager() {
+        return Orvane::Localization::LocalizationManager::Instance();
+    }
     void Step(int frames = 1);
 
     testing_support::TempFolder folder{"localization-test"};

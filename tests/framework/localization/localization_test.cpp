@@ -37,14 +37,14 @@ TEST_F(LocalizationTest, TextsFallBackOnTheMainLanguageText) {
         const char* warning;  // a substring of the one warning logged, or none
     };
     const Case cases[] = {
-        {Key(0, "Bus"), Language::German, "Bus", nullptr},           // no key: the content everywhere
-        {Key(1, "Play"), Language::English, "Play", nullptr},        // the main language is the content
+        {Key(0, "Bus"), Language::German, "Bus", nullptr},  // no key: the content everywhere
+        {Key(1, "Play"), Language::English, "Play", nullptr},  // the main language is the content
         {Key(1, "Play"), Language::French, "Jouer", nullptr},
         {Key(1, "Play"), Language::German, "Spielen", nullptr},
-        {Key(1, "Play"), Language::Unknown, "Play", nullptr},        // unknown reads as the main language
+        {Key(1, "Play"), Language::Unknown, "Play", nullptr},  // unknown reads as the main language
         {Key(2, "Menu"), Language::German, "Menu", "Can't find localization language German for key 2"},
         {Key(7, "Lost"), Language::French, "Lost", "Can't find localization key 7"},
-        {Key(1, ""), Language::French, "", nullptr},                 // empty content: empty text
+        {Key(1, ""), Language::French, "", nullptr},  // empty content: empty text
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -82,7 +82,7 @@ TEST_F(LocalizationTest, PostProcessingEscapesAndCases) {
         {"ÇA VA À ŁÓDŹ", PP::AllLowercase, "ça va à łódź"},
         {"привет", PP::AllUppercase, "ПРИВЕТ"},
         {"\xF0\x9F\x99\x82 ok", PP::AllUppercase, "\xF0\x9F\x99\x82 OK"},  // a four-byte character is kept
-        {"\xFF bad \xC3", PP::TitleCase, "\xFF Bad \xC3"},                   // malformed bytes too
+        {"\xFF bad \xC3", PP::TitleCase, "\xFF Bad \xC3"},  // malformed bytes too
     };
     for (const auto& c : cases) EXPECT_EQ(LocString::PostProcessText(c.text, c.post), c.shown) << c.text;
     // Through GetText too, on the main-language text.
@@ -91,11 +91,10 @@ TEST_F(LocalizationTest, PostProcessingEscapesAndCases) {
 }
 
 TEST_F(LocalizationTest, ADuplicateKeyIsLoggedOnceAndTheRestOfTheTableLoads) {
-    DatabaseLocalization* db = UseTable({Language::English, Language::German},
-                                        {{5, {{Language::German, "Erste"}}},
-                                         {5, {{Language::German, "Zweite"}}},
-                                         {6, {{Language::German, "Sechs"}}},
-                                         {5, {{Language::German, "Dritte"}}}});
+    DatabaseLocalization* db = UseTable({Language::English, Language::German}, {{5, {{Language::German, "Erste"}}},
+                                                                                {5, {{Language::German, "Zweite"}}},
+                                                                                {6, {{Language::German, "Sechs"}}},
+                                                                                {5, {{Language::German, "Dritte"}}}});
     Manager()->currentLanguage = Language::German;
     EXPECT_EQ(Key(5, "first").GetText(), "Erste");
     EXPECT_EQ(Key(6, "six").GetText(), "Sechs");
@@ -211,8 +210,8 @@ TEST_F(LanguageSaveTest, TheLanguageIsSavedAsItsNumberAndLoadedWithoutNotifying)
 
     Saves()->Load(0);
     EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::German);
-    EXPECT_EQ(calls, 0);                // loading does not notify...
-    EXPECT_EQ(text->text, "Play");      // ...so shown texts refresh at the next change
+    EXPECT_EQ(calls, 0);  // loading does not notify...
+    EXPECT_EQ(text->text, "Play");  // ...so shown texts refresh at the next change
     Manager()->ChangeLanguage(Language::German);
     EXPECT_EQ(text->text, "Spielen");
 }
@@ -242,7 +241,6 @@ TEST_F(LanguageSaveTest, AnEmptyOrUnusableRecordKeepsTheCurrentLanguage) {
     Manager()->ResetData();
     EXPECT_EQ(Manager()->GetCurrentLanguage(), Language::English);
 }
-
 
 // The device's chosen language, kept in the preference store, is where every run starts,
 // whichever scene made the manager; a loaded profile's language still wins over it.

@@ -27,7 +27,7 @@ namespace DataProviders = Orvane::Core::DataProviders;
 TEST(TextOnlyProvider, NumbersAreReadFromTheTextAndFallBackToTheDefault) {
     TextProvider provider;
     provider.values = {{"twelve", "12"}, {"spaced", " -3 "}, {"fraction", "12.5"}, {"word", "twelve"},
-                       {"empty", ""}, {"float", "0.25"}, {"exponent", "1e3"}};
+                       {"empty", ""},    {"float", "0.25"},  {"exponent", "1e3"}};
     struct IntCase {
         const char* key;
         int expected;

@@ -29,10 +29,7 @@ constexpr int PARTICIPANTS = 200;
 struct SaveNumber : Orvane::Core::Serializable<SaveNumber> {
     int save = 0;
 
-    template <class V>
-    void Reflect(V& v) {
-        v("save", save);
-    }
+    template <class V> void Reflect(V& v) { v("save", save); }
 };
 
 // The default provider, with a place to stop before any one write.
@@ -80,8 +77,7 @@ public:
             body([this] {
                 char c = 'r';
                 if (write(ready_[1], &c, 1) != 1) _exit(5);
-                while (read(hold_[0], &c, 1) < 0) {
-                }
+                while (read(hold_[0], &c, 1) < 0) {}
                 _exit(6);
             });
             _exit(7);  // the body never reached its stopping point
@@ -164,9 +160,10 @@ TEST(SaveAtomicity, AProcessKilledDuringASaveLeavesThePreviousCompleteSave) {
         int secondProfile;
         int killAt;  // keys of the second save written when the child is killed
     };
-    for (Case c : {Case{1, 0}, Case{1, 1}, Case{1, 126}, Case{1, 252}, Case{1, AFTER_COMMIT},
-                   Case{2, 1}, Case{2, 200}, Case{2, AFTER_COMMIT}}) {
-        SCOPED_TRACE("second save to profile " + std::to_string(c.secondProfile) + ", killed at " + std::to_string(c.killAt));
+    for (Case c : {Case{1, 0}, Case{1, 1}, Case{1, 126}, Case{1, 252}, Case{1, AFTER_COMMIT}, Case{2, 1}, Case{2, 200},
+                   Case{2, AFTER_COMMIT}}) {
+        SCOPED_TRACE("second save to profile " + std::to_string(c.secondProfile) + ", killed at " +
+                     std::to_string(c.killAt));
         TempFolder folder;
         KilledChild child([&](const std::function<void()>& signalAndHold) {
             RunChild(folder.path(), c.secondProfile, c.killAt, signalAndHold);
@@ -182,7 +179,8 @@ TEST(SaveAtomicity, AProcessKilledDuringASaveLeavesThePreviousCompleteSave) {
         const bool profile1New = committed && c.secondProfile == 1;
         EXPECT_EQ(Sqlite(db, "SELECT count(*), min(value), max(value) FROM prefs WHERE key LIKE '" + p1 + "slot:%'"),
                   profile1New ? "200|{\"save\":2}|{\"save\":2}" : "200|{\"save\":1}|{\"save\":1}");
-        EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM prefs WHERE key LIKE '" + p1 + "extra:%'"), profile1New ? "50" : "0");
+        EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM prefs WHERE key LIKE '" + p1 + "extra:%'"),
+                  profile1New ? "50" : "0");
         std::string refs1 = StoredValue(db, p1 + "key-references");
         EXPECT_EQ(refs1.find("extra:") != std::string::npos, profile1New) << refs1;
         EXPECT_NE(refs1.find(p1 + "slot:199\""), std::string::npos) << refs1;

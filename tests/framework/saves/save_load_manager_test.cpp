@@ -30,10 +30,10 @@ TEST(SaveKeys, ProfilesAppearWithAtLeastTwoDigits) {
         const char* key;
         const char* expected;
     };
-    for (const Case& c : {Case{7, "variables:global", "gamedata:07:variables:global"},
-                          Case{123, "variables:global", "gamedata:123:variables:global"},
-                          Case{0, "variables:global", "gamedata:00:variables:global"},
-                          Case{3, "inventory", "gamedata:03:inventory"}})
+    for (const Case& c :
+         {Case{7, "variables:global", "gamedata:07:variables:global"},
+          Case{123, "variables:global", "gamedata:123:variables:global"},
+          Case{0, "variables:global", "gamedata:00:variables:global"}, Case{3, "inventory", "gamedata:03:inventory"}})
         EXPECT_EQ(SaveLoadManager::GetKeyName(c.profile, c.key), c.expected);
     EXPECT_EQ(KeysData::GetKey(7), "gamedata:07:key-references");
     EXPECT_EQ(KeysData::GetKey(123), "gamedata:123:key-references");
@@ -49,7 +49,8 @@ TEST(SaveDates, TheDateTextIsSortableAndReadsBackToTheTick) {
     // Dates written by hand in the plain ISO form still read.
     ASSERT_TRUE(SavesData::ParseDate("2024-06-01T10:00:00", back));
     EXPECT_EQ(back, engine::DateTime(2024, 6, 1, 10, 0, 0));
-    EXPECT_LT(SavesData::DateText(engine::DateTime(2024, 6, 1, 9, 59, 59)), SavesData::DateText(engine::DateTime(2024, 6, 1, 10, 0, 0)));
+    EXPECT_LT(SavesData::DateText(engine::DateTime(2024, 6, 1, 9, 59, 59)),
+              SavesData::DateText(engine::DateTime(2024, 6, 1, 10, 0, 0)));
 }
 
 class SaveLoadManagerTest : public SavesTest {};
@@ -70,12 +71,15 @@ TEST_F(SaveLoadManagerTest, ASaveStoresCompactJsonUnderTheDocumentedKeys) {
     const fs::path db = Database();
     std::string profiles = StoredValue(db, "gamedata:profiles");
     std::smatch date;
-    ASSERT_TRUE(std::regex_match(profiles, date, std::regex(R"re(\{"keys":\[0\],"values":\[\{"date":"([^"]+)"\}\]\})re"))) << profiles;
+    ASSERT_TRUE(
+        std::regex_match(profiles, date, std::regex(R"re(\{"keys":\[0\],"values":\[\{"date":"([^"]+)"\}\]\})re")))
+        << profiles;
     engine::DateTime saved;
     ASSERT_TRUE(SavesData::ParseDate(date[1].str(), saved));
     EXPECT_LT((engine::DateTime::Now() - saved).Duration().TotalSeconds(), 60.0);
 
-    EXPECT_EQ(StoredValue(db, "gamedata:00:scenes-data"), R"({"mainScene":"SavesLayoutMain","additiveScenes":["SavesLayoutExtra"]})");
+    EXPECT_EQ(StoredValue(db, "gamedata:00:scenes-data"),
+              R"({"mainScene":"SavesLayoutMain","additiveScenes":["SavesLayoutExtra"]})");
     EXPECT_EQ(StoredValue(db, "gamedata:00:variables:global"), R"({"value":5,"label":"five \"quoted\""})");
     EXPECT_EQ(StoredValue(db, "gamedata:00:key-references"),
               R"({"keys":["gamedata:00:scenes-data","gamedata:00:variables:global"]})");
@@ -187,7 +191,7 @@ TEST_F(SaveLoadManagerTest, KeyReferencesMergeWithoutDuplicates) {
     AddParticipant("b", 2);
     Step();
     Manager()->DeleteProfile(9);  // another profile: nothing of profile 3 changes
-    Manager()->data.emplace();    // forget a's kept record: the second save writes b only
+    Manager()->data.emplace();  // forget a's kept record: the second save writes b only
     Manager()->Save(3);
     Step();
     EXPECT_EQ(StoredValue(Database(), "gamedata:03:key-references"), R"({"keys":["gamedata:03:a","gamedata:03:b"]})");
@@ -261,9 +265,10 @@ TEST_F(SaveLoadManagerTest, LoadLastWithoutAnySaveDoesNotCallBack) {
 
 TEST_F(SaveLoadManagerTest, LoadLastLoadsTheStrictlyLatestProfile) {
     SetSaveScenes(false);
-    engine::PlayerPrefs::SetString("gamedata:profiles",
-                                   R"({"keys":[1,2,3,4],"values":[{"date":"2024-05-01T10:00:00.0000000"},)"
-                                   R"({"date":"2024-06-01T10:00:00.0000000"},{"date":"2024-06-01T10:00:00"},{"date":"garbled"}]})");
+    engine::PlayerPrefs::SetString(
+        "gamedata:profiles",
+        R"({"keys":[1,2,3,4],"values":[{"date":"2024-05-01T10:00:00.0000000"},)"
+        R"({"date":"2024-06-01T10:00:00.0000000"},{"date":"2024-06-01T10:00:00"},{"date":"garbled"}]})");
     engine::PlayerPrefs::SetString("gamedata:02:a", R"({"value":22})");
     Participant* a = AddParticipant("a", 0);
     Step();
@@ -331,7 +336,8 @@ void BuildLevel(engine::Scene& scene) {
         const char* name;
         int priority;
     };
-    for (Placement s : {Placement{"low", SaveLoadManager::Low}, Placement{"high", SaveLoadManager::High}, Placement{"normal", SaveLoadManager::Normal}}) {
+    for (Placement s : {Placement{"low", SaveLoadManager::Low}, Placement{"high", SaveLoadManager::High},
+                        Placement{"normal", SaveLoadManager::Normal}}) {
         auto* participant = engine::GameObject::CreateIn(&scene, s.name)->AddComponent<Participant>();
         participant->uniqueName = s.name;
         participant->priority = s.priority;
@@ -362,9 +368,11 @@ TEST_F(SaveLoadManagerTest, ALoadRestoresTheScenesAFrameEachThenLoadsParticipant
     ASSERT_EQ(Manager()->scenesData->mainScene, "SavesMenu");
 
     Trace().clear();
-    engine::Connection watch = engine::SceneManager::sceneLoaded().AddListener([](engine::Scene* scene, engine::LoadSceneMode mode) {
-        Trace().push_back(std::string("scene ") + scene->name() + (mode == engine::LoadSceneMode::Single ? " single" : " additive"));
-    });
+    engine::Connection watch =
+        engine::SceneManager::sceneLoaded().AddListener([](engine::Scene* scene, engine::LoadSceneMode mode) {
+            Trace().push_back(std::string("scene ") + scene->name() +
+                              (mode == engine::LoadSceneMode::Single ? " single" : " additive"));
+        });
     bool called = false;
     StepCalling([&] {
         Manager()->Load(4, [&] {
@@ -379,11 +387,10 @@ TEST_F(SaveLoadManagerTest, ALoadRestoresTheScenesAFrameEachThenLoadsParticipant
         Trace().push_back("end of frame " + std::to_string(frame));
     }
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           "scene SavesLevel single", "end of frame 0",
-                           "scene SavesOverlayA additive", "end of frame 1",
-                           "scene SavesOverlayB additive", "end of frame 2",
-                           "reset high", "load high 2", "reset normal", "load normal 3", "reset low", "load low 1",
-                           "callback", "end of frame 3", "end of frame 4", "end of frame 5"}));
+                           "scene SavesLevel single", "end of frame 0", "scene SavesOverlayA additive",
+                           "end of frame 1", "scene SavesOverlayB additive", "end of frame 2", "reset high",
+                           "load high 2", "reset normal", "load normal 3", "reset low", "load low 1", "callback",
+                           "end of frame 3", "end of frame 4", "end of frame 5"}));
     EXPECT_TRUE(called);
     EXPECT_FALSE(SaveLoadManager::IsLoading());
     EXPECT_EQ(Manager()->scenesData->mainScene, "SavesLevel");
@@ -454,7 +461,8 @@ TEST_F(SaveLoadManagerTest, ScriptedLoadsAndRegistrationsLogABadRecordNamingItsK
     b->value = 60;
 
     bool called = false;
-    Manager()->Load(2, [&] { called = true; }, OnBadRecord::LogAndSkip);
+    Manager()->Load(
+        2, [&] { called = true; }, OnBadRecord::LogAndSkip);
     EXPECT_TRUE(called);
     EXPECT_EQ(a->value, 0);  // reset, nothing loaded
     EXPECT_EQ(b->value, 6);
@@ -477,7 +485,8 @@ TEST_F(SaveLoadManagerTest, BadSavedScenesAreLoggedByAScriptedLoadAndEndALoadFor
     engine::PlayerPrefs::SetString("gamedata:02:scenes-data", R"({"mainScene": 3})");
 
     bool called = false;
-    Manager()->Load(2, [&] { called = true; }, OnBadRecord::LogAndSkip);
+    Manager()->Load(
+        2, [&] { called = true; }, OnBadRecord::LogAndSkip);
     EXPECT_TRUE(called);
     EXPECT_EQ(a->value, 5);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "gamedata:02:scenes-data"));
@@ -541,7 +550,8 @@ TEST_F(SaveLoadManagerTest, TheManagerExistsFromStartUpAndFollowsTheLoadedScenes
     ASSERT_TRUE(engine.LoadSceneNow("SavesFollowC", engine::LoadSceneMode::Additive));
     ASSERT_TRUE(engine.LoadSceneNow("SavesFollowB", engine::LoadSceneMode::Additive));
     EXPECT_EQ(manager->scenesData->mainScene, "SavesFollowMain");
-    EXPECT_EQ(manager->scenesData->additiveScenes, (std::vector<std::string>{"SavesFollowB", "SavesFollowC", "SavesFollowB"}));
+    EXPECT_EQ(manager->scenesData->additiveScenes,
+              (std::vector<std::string>{"SavesFollowB", "SavesFollowC", "SavesFollowB"}));
     engine::SceneManager::UnloadSceneAsync(engine::SceneManager::GetSceneByName("SavesFollowB"));
     Step();
     EXPECT_EQ(manager->scenesData->additiveScenes, (std::vector<std::string>{"SavesFollowC", "SavesFollowB"}));

@@ -29,7 +29,8 @@ void Participant::OnDestroy() {
 }
 
 const Orvane::Core::SaveRecordType& Participant::GetSaveDataType() {
-    return unmarked ? Orvane::Core::SaveRecordType::Unmarked(typeid(UnmarkedRecord)) : Orvane::Core::SaveRecordType::Of<CounterRecord>();
+    return unmarked ? Orvane::Core::SaveRecordType::Unmarked(typeid(UnmarkedRecord))
+                    : Orvane::Core::SaveRecordType::Of<CounterRecord>();
 }
 
 std::shared_ptr<Orvane::Core::SaveRecord> Participant::GetSaveData() {

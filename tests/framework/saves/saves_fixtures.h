@@ -34,8 +34,7 @@ struct CounterRecord : Orvane::Core::Serializable<CounterRecord> {
     int value = 0;
     std::string label;
 
-    template <class V>
-    void Reflect(V& v) {
+    template <class V> void Reflect(V& v) {
         v("value", value);
         v("label", label);
     }
@@ -57,7 +56,7 @@ public:
     int priority = Orvane::Core::SaveLoadManager::Normal;
     bool registerOnStart = true;
     bool limitOnLoad = false;
-    bool unmarked = false;   // hands over an UnmarkedRecord
+    bool unmarked = false;  // hands over an UnmarkedRecord
     bool saveNothing = false;
 
     void Start() override;
@@ -100,7 +99,8 @@ protected:
 
     Orvane::Core::SaveLoadManager* Manager() { return Orvane::Core::SaveLoadManager::Instance(); }
     // A started participant on a new object (registered at its Start, in the first Step).
-    Participant* AddParticipant(const std::string& uniqueName, int value, int priority = Orvane::Core::SaveLoadManager::Normal);
+    Participant* AddParticipant(const std::string& uniqueName, int value,
+                                int priority = Orvane::Core::SaveLoadManager::Normal);
     // Steps one frame in which `call` runs after the Update calls, as a script's call would.
     void StepCalling(std::function<void()> call);
     fs::path Database() const;

@@ -65,7 +65,8 @@ protected:
     Actions* MakeActions(const std::string& name, const std::vector<std::string>& globals, bool instant) {
         auto* go = engine::GameObject::Create(name);
         auto* actions = go->AddComponent<Actions>();
-        for (const std::string& global : globals) actions->actionsList->actions.emplace_back(AddTrace(go, global, instant));
+        for (const std::string& global : globals)
+            actions->actionsList->actions.emplace_back(AddTrace(go, global, instant));
         return actions;
     }
 };

@@ -33,7 +33,8 @@ class AuthoringTest : public VariablesTest {};
 TEST_F(AuthoringTest, VariablesAreAuthoredByFieldName) {
     engine::Scene* scene = engine::SceneManager::CreateScene("VariablesAuthoring");
     std::vector<engine::GameObject*> roots;
-    ASSERT_NO_THROW(roots = engine::SceneFile::Load(engine::ParseJson(SCENE, "variables.scene.json"), "variables.scene.json", *scene));
+    ASSERT_NO_THROW(roots = engine::SceneFile::Load(engine::ParseJson(SCENE, "variables.scene.json"),
+                                                    "variables.scene.json", *scene));
     ASSERT_EQ(roots.size(), 2u);
     engine.EndConstruction(roots);
     Step();

@@ -25,8 +25,8 @@ constexpr const char* LIST_ID = "0123abcd-0000-4000-8000-000000000002";
 // The stored JSON of one variable with a Number or String live value and every other holder at
 // its default.
 std::string Stored(const std::string& name, int type, const std::string& str, const std::string& num) {
-    return R"({"name":")" + name + R"(","save":true,"type":)" + std::to_string(type) + R"(,"tags":0,"varStr":{"value":")" + str +
-           R"("},"varNum":{"value":)" + num +
+    return R"({"name":")" + name + R"(","save":true,"type":)" + std::to_string(type) +
+           R"(,"tags":0,"varStr":{"value":")" + str + R"("},"varNum":{"value":)" + num +
            R"(},"varBol":{"value":false},"varCol":{"value":{"r":1.0,"g":1.0,"b":1.0,"a":1.0}},)"
            R"("varVc2":{"value":{"x":0.0,"y":0.0}},"varVc3":{"value":{"x":0.0,"y":0.0,"z":0.0}},)"
            R"("varTxt":{"value":null},"varSpr":{"value":null},"varObj":{"value":null}})";
@@ -34,17 +34,13 @@ std::string Stored(const std::string& name, int type, const std::string& str, co
 
 struct OtherRecord : Orvane::Core::Serializable<OtherRecord> {
     int value = 0;
-    template <class V>
-    void Reflect(V& v) {
-        v("value", value);
-    }
+    template <class V> void Reflect(V& v) { v("value", value); }
 };
 
 class VariablesSavesTest : public VariablesTest {
 protected:
     // Scene components get their identifier before they wake, as a loaded scene gives it.
-    template <class T>
-    T* WithId(T* component, const char* id) {
+    template <class T> T* WithId(T* component, const char* id) {
         engine::GameObject* go = component->gameObject();
         go->SetActive(false);
         component->gid = id;
@@ -58,8 +54,8 @@ TEST_F(VariablesSavesTest, EveryScopeSavesAndLoadsThroughTheManager) {
     AddGlobal("Name", DataType::String, "bus");
     AddGlobal("Unsaved", DataType::Number, 1.0f, false);
     AddGlobal("Target", DataType::GameObject, Value());
-    LocalVariables* locals = MakeLocals("Enemy", {Variable("hp", DataType::Number, 150.0f, true),
-                                                  Variable("seen", DataType::Number, 0.0f, false)});
+    LocalVariables* locals = MakeLocals(
+        "Enemy", {Variable("hp", DataType::Number, 150.0f, true), Variable("seen", DataType::Number, 0.0f, false)});
     locals->gid = LOCAL_ID;
     ListVariables* list = MakeList("Bag", DataType::Number, {1.0f});
     list->gid = LIST_ID;
@@ -160,8 +156,10 @@ TEST_F(VariablesSavesTest, TexturesAndSpritesComeBackAsTheSameAsset) {
     Step();
 
     const std::string stored = engine::PlayerPrefs::GetString("gamedata:00:variables:global");
-    EXPECT_NE(stored.find(R"("varTxt":{"value":{"asset":"textures/variables-test.png"}})"), std::string::npos) << stored;
-    EXPECT_NE(stored.find(R"("varSpr":{"value":{"asset":"sprites/variables-test.asset.json"}})"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(R"("varTxt":{"value":{"asset":"textures/variables-test.png"}})"), std::string::npos)
+        << stored;
+    EXPECT_NE(stored.find(R"("varSpr":{"value":{"asset":"sprites/variables-test.asset.json"}})"), std::string::npos)
+        << stored;
 
     VariablesManager::SetGlobal("Picture", Value());
     Saves()->Load(0);
@@ -232,17 +230,31 @@ TEST(GameVariablesDatabase, DefinesEveryProgressValueAsANumber) {
     for (const SOVariable& reference : database->GetGlobalVariables()->references) {
         EXPECT_EQ(reference.variable.dataType(), DataType::Number) << reference.variable.name;
         EXPECT_EQ(reference.variable.save, !perLevel.count(reference.variable.name)) << reference.variable.name;
-        EXPECT_TRUE(globals.emplace(reference.variable.name, reference.variable.varNum.value).second) << reference.variable.name;
+        EXPECT_TRUE(globals.emplace(reference.variable.name, reference.variable.varNum.value).second)
+            << reference.variable.name;
     }
     EXPECT_EQ(globals.size(), 168u + 7u);
-    for (const char* level : {"Bus-Life", "Wave", "GameSpeed", "Bus-LifeMax", "Price-Cannon", "Price-Gun", "Reward-Money"})
+    for (const char* level :
+         {"Bus-Life", "Wave", "GameSpeed", "Bus-LifeMax", "Price-Cannon", "Price-Gun", "Reward-Money"})
         EXPECT_TRUE(globals.count(level)) << level;
     const std::pair<const char*, float> samples[] = {
-        {"Language", 1},          {"Money", 200},           {"Bank", 1000},           {"MoneyBase", 100},
-        {"NmeLife", 150},         {"Dammage-Biker", 100},   {"Teen_Male-Unlock", 1},  {"GRADE-ADD", 1},
-        {"ItemRepair", 2},        {"Unlock-Map2", 0},       {"Unlock-Map56", 0},      {"DMGbase-GhilieSuit", 50},
+        {"Language", 1},
+        {"Money", 200},
+        {"Bank", 1000},
+        {"MoneyBase", 100},
+        {"NmeLife", 150},
+        {"Dammage-Biker", 100},
+        {"Teen_Male-Unlock", 1},
+        {"GRADE-ADD", 1},
+        {"ItemRepair", 2},
+        {"Unlock-Map2", 0},
+        {"Unlock-Map56", 0},
+        {"DMGbase-GhilieSuit", 50},
         // Where the cloud rows read one name and write another, the written name exists.
-        {"Dammage-Sheriff", 15},  {"Scout_Female-Unlock", 0}, {"Tank-USA-Unlock", 0}, {"Militarry-Female-Amelio", 0},
+        {"Dammage-Sheriff", 15},
+        {"Scout_Female-Unlock", 0},
+        {"Tank-USA-Unlock", 0},
+        {"Militarry-Female-Amelio", 0},
     };
     for (const auto& [name, value] : samples) {
         ASSERT_TRUE(globals.count(name)) << name;
@@ -261,7 +273,8 @@ namespace {
 std::vector<std::string> KeysOf(const std::string& prefix) {
     std::vector<std::string> keys;
     const std::string references = engine::PlayerPrefs::GetString(prefix + "key-references");
-    for (size_t at = references.find('"' + prefix); at != std::string::npos; at = references.find('"' + prefix, at + 1)) {
+    for (size_t at = references.find('"' + prefix); at != std::string::npos;
+         at = references.find('"' + prefix, at + 1)) {
         const size_t end = references.find('"', at + 1);
         const std::string key = references.substr(at + 1, end - at - 1);
         if (engine::PlayerPrefs::HasKey(key)) keys.push_back(key);
@@ -287,8 +300,9 @@ TEST_F(VariablesSavesTest, ComponentsWithNothingToSaveWriteNoRecordAndLeaveNothi
         Step();
         Saves()->Save(0);
         Step();
-        EXPECT_EQ(KeysOf("gamedata:00:"), (std::vector<std::string>{std::string("gamedata:00:variables:local:") + LOCAL_ID,
-                                                                     "gamedata:00:variables:global"}))
+        EXPECT_EQ(KeysOf("gamedata:00:"),
+                  (std::vector<std::string>{std::string("gamedata:00:variables:local:") + LOCAL_ID,
+                                            "gamedata:00:variables:global"}))
             << "wave " << wave;
         EXPECT_EQ(Saves()->data->size(), 2u) << "wave " << wave;
     }
@@ -314,7 +328,7 @@ TEST_F(VariablesSavesTest, AfterTheActiveProfileIsDeletedTheGlobalsRegisterAgain
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("gamedata:01:variables:global"));
 
     VariablesManager::SetGlobal("Money", 75.0f);  // the game goes on ...
-    Saves()->Save(1);                             // ... and its progress is saved again
+    Saves()->Save(1);  // ... and its progress is saved again
     Step();
     EXPECT_NE(engine::PlayerPrefs::GetString("gamedata:01:variables:global").find(R"("varNum":{"value":75.0})"),
               std::string::npos);

@@ -74,9 +74,12 @@ TEST_F(ScopesTest, ListenersAreRemovedExactlyAsAdded) {
     auto* a = engine::GameObject::Create("A");
     int first = 0, second = 0, anonymous = 0;
     VariablesEvents& events = VariablesManager::events;
-    events.SetOnChangeGlobal(a, [&](const std::string&) { ++first; }, "Money", "first");
-    events.SetOnChangeGlobal(a, [&](const std::string&) { ++second; }, "Money", "second");
-    engine::Connection c = events.SetOnChangeGlobal(nullptr, [&](const std::string&) { ++anonymous; }, "Money");
+    events.SetOnChangeGlobal(
+        a, [&](const std::string&) { ++first; }, "Money", "first");
+    events.SetOnChangeGlobal(
+        a, [&](const std::string&) { ++second; }, "Money", "second");
+    engine::Connection c = events.SetOnChangeGlobal(
+        nullptr, [&](const std::string&) { ++anonymous; }, "Money");
     VariablesManager::SetGlobal("Money", 1.0f);
     events.RemoveChangeGlobal(a, "Money", "first");
     events.RemoveChangeGlobal(c, "Money");
@@ -89,8 +92,8 @@ TEST_F(ScopesTest, ListenersAreRemovedExactlyAsAdded) {
 // ---- locals ----------------------------------------------------------------------------------
 
 TEST_F(ScopesTest, LocalsAreFoundOnTheObjectAndItsChildren) {
-    LocalVariables* locals = MakeLocals("Enemy", {Variable("hp", DataType::Number, 150.0f, true),
-                                                  Variable("hp", DataType::Number, 1.0f, true)});
+    LocalVariables* locals = MakeLocals(
+        "Enemy", {Variable("hp", DataType::Number, 150.0f, true), Variable("hp", DataType::Number, 1.0f, true)});
     locals->references.emplace_back(nullptr);  // an empty reference is skipped
     auto* child = engine::GameObject::Create("Weapon");
     child->transform()->SetParent(locals->transform());

@@ -86,10 +86,9 @@ TEST(VariableRecord, WhichTypesSave) {
         bool canSave;
     };
     const Case cases[] = {
-        {DataType::Null, false},     {DataType::String, true},  {DataType::Number, true},
-        {DataType::Bool, true},      {DataType::Color, true},   {DataType::Vector2, true},
-        {DataType::Vector3, true},   {DataType::Texture2D, true}, {DataType::Sprite, true},
-        {DataType::GameObject, false},
+        {DataType::Null, false},  {DataType::String, true},      {DataType::Number, true},  {DataType::Bool, true},
+        {DataType::Color, true},  {DataType::Vector2, true},     {DataType::Vector3, true}, {DataType::Texture2D, true},
+        {DataType::Sprite, true}, {DataType::GameObject, false},
     };
     for (const Case& c : cases) {
         Variable v;
@@ -118,9 +117,12 @@ TEST(VariableRecord, AValueOfTheWrongKindIsAConversionFailure) {
         Value value;
     };
     const Case cases[] = {
-        {DataType::Number, Value("text")},       {DataType::Number, Value()},
-        {DataType::String, Value(3.0f)},         {DataType::Bool, Value(1)},
-        {DataType::Color, Value(Vector3(1, 1, 1))}, {DataType::Texture2D, Value(go)},
+        {DataType::Number, Value("text")},
+        {DataType::Number, Value()},
+        {DataType::String, Value(3.0f)},
+        {DataType::Bool, Value(1)},
+        {DataType::Color, Value(Vector3(1, 1, 1))},
+        {DataType::Texture2D, Value(go)},
         {DataType::GameObject, Value("Held")},
     };
     for (const Case& c : cases) {
@@ -235,7 +237,9 @@ TEST(Properties, TheOldCallWithoutInvokerWarnsAndStillReads) {
     engine::LogCapture log;
     EXPECT_EQ(NumberProperty(4).GetValue(), 4.0f);
     ASSERT_EQ(log.Count(engine::LogType::Warning), 1);
-    EXPECT_EQ(log.Messages(engine::LogType::Warning)[0].rfind("This should not be called but it's here for legacy purposes.", 0), 0u);
+    EXPECT_EQ(log.Messages(engine::LogType::Warning)[0].rfind(
+                  "This should not be called but it's here for legacy purposes.", 0),
+              0u);
 }
 
 TEST(ValueTexts, EveryKindHasItsText) {

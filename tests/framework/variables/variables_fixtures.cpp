@@ -19,18 +19,20 @@ constexpr const char* DATABASE_KEY = "Resources/Orvane/Databases/DatabaseVariabl
 }  // namespace
 
 void EventRecorder::Global(const std::string& name) {
-    VariablesManager::events.SetOnChangeGlobal(receiver_, [this](const std::string& n) { seen.push_back("global " + n); }, name);
+    VariablesManager::events.SetOnChangeGlobal(
+        receiver_, [this](const std::string& n) { seen.push_back("global " + n); }, name);
 }
 
 void EventRecorder::Local(engine::GameObject* object, const std::string& name) {
-    VariablesManager::events.SetOnChangeLocal(receiver_, [this](const std::string& n) { seen.push_back("local " + n); }, object,
-                                              name);
+    VariablesManager::events.SetOnChangeLocal(
+        receiver_, [this](const std::string& n) { seen.push_back("local " + n); }, object, name);
 }
 
 void EventRecorder::List(engine::GameObject* object) {
     auto record = [this](const char* what) {
         return [this, what](int index, const engine::Value& previous, const engine::Value& next) {
-            seen.push_back(std::string(what) + " " + std::to_string(index) + " " + ValueText(previous) + " -> " + ValueText(next));
+            seen.push_back(std::string(what) + " " + std::to_string(index) + " " + ValueText(previous) + " -> " +
+                           ValueText(next));
         };
     };
     VariablesManager::events.StartListenListAdd(receiver_, record("add"), object);
@@ -75,7 +77,8 @@ LocalVariables* VariablesTest::MakeLocals(const std::string& objectName, const s
     return locals;
 }
 
-ListVariables* VariablesTest::MakeList(const std::string& objectName, DataType type, const std::vector<engine::Value>& values) {
+ListVariables* VariablesTest::MakeList(const std::string& objectName, DataType type,
+                                       const std::vector<engine::Value>& values) {
     auto* go = engine::GameObject::Create(objectName);
     auto* list = go->AddComponent<ListVariables>();
     list->type = type;

@@ -27,8 +27,7 @@ protected:
 
     // Makes T the Mobile igniter of a trigger on the dormant box, then wakes the box. Every
     // firing is recorded as "trigger object>target".
-    template <class T>
-    T* Arm(GameObject* box) {
+    template <class T> T* Arm(GameObject* box) {
         auto* trigger = box->AddComponent<Trigger>();
         auto* igniter = box->AddComponent<T>();
         trigger->igniters.Set(static_cast<int>(Trigger::Platforms::Mobile), engine::Ref<Igniter>(igniter));
@@ -103,7 +102,8 @@ TEST_F(PointerIgnitersTest, EachFiresOnceFromItsPointerEventWithItsOwnObject) {
         {"middle click", [this](GameObject* b) { Arm<IgniterMouseMiddleClick>(b); }, [this] { Click(CENTRE, 2); }},
         {"right click", [this](GameObject* b) { Arm<IgniterMouseRightClick>(b); }, [this] { Click(CENTRE, 1); }},
         {"hold left", [this](GameObject* b) { Arm<IgniterMouseHoldLeft>(b); }, [this] { HoldButton(CENTRE, 0, 30); }},
-        {"hold middle", [this](GameObject* b) { Arm<IgniterMouseHoldMiddle>(b); }, [this] { HoldButton(CENTRE, 2, 30); }},
+        {"hold middle", [this](GameObject* b) { Arm<IgniterMouseHoldMiddle>(b); },
+         [this] { HoldButton(CENTRE, 2, 30); }},
         {"hold right", [this](GameObject* b) { Arm<IgniterMouseHoldRight>(b); }, [this] { HoldButton(CENTRE, 1, 30); }},
         {"hold left, on timeout", [this](GameObject* b) { Arm<IgniterMouseHoldLeft>(b)->execute = Hold::OnTimeout; },
          [this] {
@@ -175,7 +175,8 @@ TEST_F(PointerIgnitersTest, GesturesThatMustNotFire) {
          [this] { HoldButton(CENTRE, 0, 10); }},
         {"hold left: the right button held", [this](GameObject* b) { Arm<IgniterMouseHoldLeft>(b); },
          [this] { HoldButton(CENTRE, 1, 30); }},
-        {"hold left on timeout: pointer left the box", [this](GameObject* b) { Arm<IgniterMouseHoldLeft>(b)->execute = Hold::OnTimeout; },
+        {"hold left on timeout: pointer left the box",
+         [this](GameObject* b) { Arm<IgniterMouseHoldLeft>(b)->execute = Hold::OnTimeout; },
          [this] {
              input.SetMousePosition(CENTRE);
              input.SetMouseButton(0, true);
@@ -239,7 +240,8 @@ TEST_F(PointerIgnitersTest, AStoreOfTheWrongKindIsReportedAndTheIgniterStillFire
         std::function<void(GameObject*)> arm;
     };
     const std::vector<Case> cases = {
-        {"storeCollider", [this](GameObject* box) { Arm<IgniterCursorRaycast>(box)->storeCollider.global.name = "Count"; }},
+        {"storeCollider",
+         [this](GameObject* box) { Arm<IgniterCursorRaycast>(box)->storeCollider.global.name = "Count"; }},
         {"storeWorldPosition",
          [this](GameObject* box) { Arm<IgniterRaycastMousePosition>(box)->storeWorldPosition.global.name = "Count"; }},
     };

@@ -10,8 +10,6 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "framework/core/event_dispatch_manager.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/igniters/character_igniters.h"
 #include "framework/catalogue/igniters/collision_igniters.h"
 #include "framework/catalogue/igniters/igniter_event_receive.h"
@@ -19,6 +17,8 @@
 #include "framework/catalogue/igniters/input_igniters.h"
 #include "framework/catalogue/igniters/lifecycle_igniters.h"
 #include "framework/catalogue/igniters/volume_igniters.h"
+#include "framework/core/event_dispatch_manager.h"
+#include "framework/core/hooks.h"
 #include "framework/variables/list_variables.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variables_manager.h"
@@ -63,8 +63,7 @@ public:
         Frames(1);
     }
 
-    template <class T>
-    GameObject* OwnRig(const std::function<void(T&)>& setup = {}) {
+    template <class T> GameObject* OwnRig(const std::function<void(T&)>& setup = {}) {
         return Rig<T>("Own", setup)->gameObject();
     }
 
@@ -80,8 +79,7 @@ public:
     }
 
     // A floor igniter of type T and a ball that falls onto it and comes to rest.
-    template <class T>
-    GameObject* FloorWithBall(const std::function<void(T&)>& setup = {}) {
+    template <class T> GameObject* FloorWithBall(const std::function<void(T&)>& setup = {}) {
         Rig<T>("Floor", [&](T& ig) {
             MakeFloor(ig.gameObject());
             if (setup) setup(ig);
@@ -239,7 +237,8 @@ const Case CASES[] = {
      [](IgniterCatalogueTest& t) {
          KinematicBallIn(t);  // untagged: nothing
          GameObject* ball = nullptr;
-         t.VolumeWithVisitor<IgniterTriggerEnterTag>(ball, false, [](IgniterTriggerEnterTag& i) { i.objectWithTag = "Enemy"; });
+         t.VolumeWithVisitor<IgniterTriggerEnterTag>(ball, false,
+                                                     [](IgniterTriggerEnterTag& i) { i.objectWithTag = "Enemy"; });
          ball->SetTag("Enemy");
          t.Frames(3);
          return ball;
@@ -256,7 +255,8 @@ const Case CASES[] = {
     {"TriggerExitTag",
      [](IgniterCatalogueTest& t) {
          GameObject* ball = nullptr;
-         t.VolumeWithVisitor<IgniterTriggerExitTag>(ball, false, [](IgniterTriggerExitTag& i) { i.objectWithTag = "Enemy"; });
+         t.VolumeWithVisitor<IgniterTriggerExitTag>(ball, false,
+                                                    [](IgniterTriggerExitTag& i) { i.objectWithTag = "Enemy"; });
          ball->SetTag("Enemy");
          GameObject* untagged = KinematicBallIn(t);
          t.Frames(3);
@@ -286,7 +286,8 @@ const Case CASES[] = {
      }},
     {"CollisionExitTag",
      [](IgniterCatalogueTest& t) {
-         GameObject* ball = t.FloorWithBall<IgniterCollisionExitTag>([](IgniterCollisionExitTag& i) { i.withTag = "Enemy"; });
+         GameObject* ball =
+             t.FloorWithBall<IgniterCollisionExitTag>([](IgniterCollisionExitTag& i) { i.withTag = "Enemy"; });
          IgniterCatalogueTest::MoveAway(ball);
          t.Frames(3);
          return ball;

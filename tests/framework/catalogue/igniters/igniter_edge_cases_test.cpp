@@ -12,7 +12,6 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/serialization/scene_file.h"
-#include "framework/core/event_dispatch_manager.h"
 #include "framework/catalogue/igniters/character_igniters.h"
 #include "framework/catalogue/igniters/collision_igniters.h"
 #include "framework/catalogue/igniters/igniter_event_receive.h"
@@ -20,6 +19,7 @@
 #include "framework/catalogue/igniters/input_igniters.h"
 #include "framework/catalogue/igniters/lifecycle_igniters.h"
 #include "framework/catalogue/igniters/volume_igniters.h"
+#include "framework/core/event_dispatch_manager.h"
 #include "framework/variables/variables_manager.h"
 #include "tests/framework/catalogue/igniters/igniters_fixtures.h"
 
@@ -32,7 +32,9 @@ using Objects = std::vector<GameObject*>;
 namespace igniter_tests {
 namespace {
 
-GameObject* GlobalObject(const char* name) { return dynamic_cast<GameObject*>(VariablesManager::GetGlobal(name).GetObject()); }
+GameObject* GlobalObject(const char* name) {
+    return dynamic_cast<GameObject*>(VariablesManager::GetGlobal(name).GetObject());
+}
 
 // Contacts reach disabled behaviours too: only the igniter the trigger chose may fire.
 TEST_F(IgnitersTest, MobileIgniterWinsOverTheAllPlatformsOne) {
@@ -89,7 +91,8 @@ TEST_F(IgnitersTest, PlatformEntryOfADestroyedIgniterIsSkipped) {
             Frames(1);
             input.ReleaseKey(KeyCode::Space);
         } else {
-            EXPECT_NE(dynamic_cast<IgniterStart*>(trigger(go)->igniters.Get(Trigger::ALL_PLATFORMS_KEY).Get()), nullptr);
+            EXPECT_NE(dynamic_cast<IgniterStart*>(trigger(go)->igniters.Get(Trigger::ALL_PLATFORMS_KEY).Get()),
+                      nullptr);
         }
         Frames(1);
         EXPECT_EQ(fired, c.expected(go));
@@ -116,7 +119,7 @@ TEST_F(IgnitersTest, KeyHoldFiresOncePerLongEnoughPress) {
         const char* name;
         Release execute;
         std::vector<float> presses;  // seconds each press is held
-        int firedWhileHeld;          // by the end of the last press, before its release
+        int firedWhileHeld;  // by the end of the last press, before its release
         int firedInTheEnd;
     };
     const Case cases[] = {
@@ -238,7 +241,8 @@ TEST_F(IgnitersTest, AnEmptyTagMeansAnyObjectOnlyForTheVolumeExit) {
         return ball;
     };
     auto rig = [this]<class T>(bool volume) {
-        return Rig<T>("Own", [volume](T& i) { volume ? MakeVolume(i.gameObject()) : MakeFloor(i.gameObject()); })->gameObject();
+        return Rig<T>("Own", [volume](T& i) { volume ? MakeVolume(i.gameObject()) : MakeFloor(i.gameObject()); })
+            ->gameObject();
     };
     struct Case {
         const char* name;
@@ -293,7 +297,8 @@ TEST_F(IgnitersTest, JumpAndLandListenersEndWithTheIgniters) {
 }
 
 TEST_F(IgnitersTest, EventAndVariableIgnitersUnsubscribeWhenDestroyed) {
-    auto* receive = Rig<IgniterEventReceive>("Receive", [](IgniterEventReceive& r) { r.storeInvoker = Global("Other"); });
+    auto* receive =
+        Rig<IgniterEventReceive>("Receive", [](IgniterEventReceive& r) { r.storeInvoker = Global("Other"); });
     auto* watch = Rig<IgniterVariable>("Watch", [](IgniterVariable& w) { w.variable.global.name = "Score"; });
     Frames(1);
     GameObject* invoker = GameObject::Create("Invoker");

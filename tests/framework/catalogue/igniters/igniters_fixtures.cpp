@@ -10,8 +10,8 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/serialization/asset_registry.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/target_character.h"
+#include "framework/core/hooks.h"
 #include "framework/variables/local_variables.h"
 #include "framework/variables/variables_manager.h"
 
@@ -28,7 +28,8 @@ using Orvane::Variables::DataType;
 IgnitersTest::IgnitersTest() {
     engine::Input::Reset();
     engine::Input::SetBackend(&input);
-    engine.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
+    engine.AddPhaseHook(engine::FramePhase::Input,
+                        [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
     Orvane::Variables::VariablesManager::events = Orvane::Variables::VariablesEvents();
     Orvane::Variables::LocalVariables::REGISTER.clear();
     database = engine::MakeObject<Orvane::Variables::DatabaseVariables>();

@@ -43,7 +43,8 @@ protected:
     T* Rig(const std::string& name, const std::function<void(T&)>& setup = {}, engine::Vector3 position = {}) {
         engine::GameObject* go = Dormant(name, position);
         auto* igniter = go->AddComponent<T>();
-        trigger(go)->igniters.Set(Orvane::Core::Trigger::ALL_PLATFORMS_KEY, engine::Ref<Orvane::Core::Igniter>(igniter));
+        trigger(go)->igniters.Set(Orvane::Core::Trigger::ALL_PLATFORMS_KEY,
+                                  engine::Ref<Orvane::Core::Igniter>(igniter));
         if (setup) setup(*igniter);
         go->SetActive(true);
         return igniter;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/transform.h"
-#include "framework/core/hooks.h"
 #include "framework/catalogue/scripting/assign_actions.h"
+#include "framework/core/hooks.h"
 #include "tests/framework/catalogue/scripting/scripting_fixtures.h"
 
 namespace {
@@ -103,9 +103,12 @@ TEST_F(AssignActionsTest, TextsObjectsAndPointsComeFromTheirSource) {
         const char* expected;
     };
     const TextCase texts[] = {
-        {ValueFrom::Player, "Hero"},           {ValueFrom::Invoker, "Zombie"},
-        {ValueFrom::Constant, "constant"},     {ValueFrom::GlobalVariable, "from global"},
-        {ValueFrom::LocalVariable, "from local"}, {ValueFrom::ListVariable, "from list"},
+        {ValueFrom::Player, "Hero"},
+        {ValueFrom::Invoker, "Zombie"},
+        {ValueFrom::Constant, "constant"},
+        {ValueFrom::GlobalVariable, "from global"},
+        {ValueFrom::LocalVariable, "from local"},
+        {ValueFrom::ListVariable, "from list"},
     };
     for (const TextCase& c : texts) {
         title->valueFrom = c.from;

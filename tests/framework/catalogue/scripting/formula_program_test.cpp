@@ -24,8 +24,7 @@ struct Outcome {
     uint32_t bits = 0;
 };
 
-template <class F>
-Outcome Capture(F&& f) {
+template <class F> Outcome Capture(F&& f) {
     Outcome o;
     try {
         const float value = f();
@@ -37,24 +36,66 @@ Outcome Capture(F&& f) {
 }
 
 constexpr float INF = std::numeric_limits<float>::infinity();
-const float VALUES[] = {0.0f,   -0.0f, 2.5f,  -2.5f, 0.1f,  7.0f,  -1.0f, 1e10f,
-                        123456789.0f, 1.5e-7f, -3e38f, 3.4e38f, 1e-40f, -1e-45f, INF,   -INF,
+const float VALUES[] = {0.0f,
+                        -0.0f,
+                        2.5f,
+                        -2.5f,
+                        0.1f,
+                        7.0f,
+                        -1.0f,
+                        1e10f,
+                        123456789.0f,
+                        1.5e-7f,
+                        -3e38f,
+                        3.4e38f,
+                        1e-40f,
+                        -1e-45f,
+                        INF,
+                        -INF,
                         std::numeric_limits<float>::quiet_NaN()};
 
 // Formulas that compile, and those left to the text (some of which fail for every number, some
 // only for some numbers).
 const char* const COMPILED[] = {
-    "100 + {0} * 2.5", "{0} * 2 + {1}", "{1} - {0}", "{0} / {2}", "2 - {0} * -1", "-{0}", "--{0}",
-    "- -{0} * {1}", "({1}) * ({0})", "{0}", "((({0})))", "{0}/{1}/{2}", "1 - {0} - {1}",
-    " {0}\t+\n{1} ", "+{0}", "{2} * (1 + {0}) / ({1} - 3)", "0.1 + {0} - 0.30000001", "{0}*{0}*{0}",
+    "100 + {0} * 2.5",
+    "{0} * 2 + {1}",
+    "{1} - {0}",
+    "{0} / {2}",
+    "2 - {0} * -1",
+    "-{0}",
+    "--{0}",
+    "- -{0} * {1}",
+    "({1}) * ({0})",
+    "{0}",
+    "((({0})))",
+    "{0}/{1}/{2}",
+    "1 - {0} - {1}",
+    " {0}\t+\n{1} ",
+    "+{0}",
+    "{2} * (1 + {0}) / ({1} - 3)",
+    "0.1 + {0} - 0.30000001",
+    "{0}*{0}*{0}",
     // a constant or an item on either side of each operation, and neither
-    "{0} - 3", "3 - {0}", "3 / {0}", "{0} / 3", "{0} * {1}", "{1} - {0} * 2", "2 / {0} - {1} / 3 * {2}",
-    "(1 + {0}) / ({1} - 2)", "1 - (2 - {0})", "{0} - {1} - {2}", "-(1) * {0}", "5 * -{0}", "0 / {0}",
-    "({0} - {1}) / ({2} * {0})", "{2} / ({0} + 1)",
+    "{0} - 3",
+    "3 - {0}",
+    "3 / {0}",
+    "{0} / 3",
+    "{0} * {1}",
+    "{1} - {0} * 2",
+    "2 / {0} - {1} / 3 * {2}",
+    "(1 + {0}) / ({1} - 2)",
+    "1 - (2 - {0})",
+    "{0} - {1} - {2}",
+    "-(1) * {0}",
+    "5 * -{0}",
+    "0 / {0}",
+    "({0} - {1}) / ({2} * {0})",
+    "{2} / ({0} + 1)",
 };
 const char* const TEXT_ONLY[] = {
-    "{3} + 1", "{0 + 1", "1 } 2", "{x}", "{{0}}", "{0} +", "1{0}", "{0}{1}", "{0}.5", "( {0}", "{0} )", "",
-    "{0} 2", "{0,6} + {1:0.00}", "{00}", "{0}\xC2\xA0+ 1", "{0} # 1", "}{0}",
+    "{3} + 1", "{0 + 1",         "1 } 2",   "{x}",   "{{0}}", "{0} +", "1{0}",
+    "{0}{1}",  "{0}.5",          "( {0}",   "{0} )", "",      "{0} 2", "{0,6} + {1:0.00}",
+    "{00}",    "{0}\xC2\xA0+ 1", "{0} # 1", "}{0}",
 };
 
 TEST_F(FormulaProgramTest, CompiledFormulasGiveTheBitsAndFailuresOfTheText) {
@@ -71,7 +112,8 @@ TEST_F(FormulaProgramTest, CompiledFormulasGiveTheBitsAndFailuresOfTheText) {
                 for (float b : {2.5f, -0.0f, INF, 1e-40f}) {
                     const float c = -a;
                     const Outcome reference = Capture([&] {
-                        return Orvane::Core::ExpressionEvaluator::Evaluate(ActionVariableMath::Substitute(formula, a, b, c));
+                        return Orvane::Core::ExpressionEvaluator::Evaluate(
+                            ActionVariableMath::Substitute(formula, a, b, c));
                     });
                     const Outcome ours = Capture([&] { return math->Evaluate(a, b, c); });
                     EXPECT_EQ(ours.failed, reference.failed) << formula << " with " << a << ", " << b;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/transform.h"
-#include "framework/core/conditions.h"
 #include "framework/catalogue/flow_actions.h"
 #include "framework/catalogue/scripting/action_list_variable_loop.h"
 #include "framework/catalogue/scripting/list_actions.h"
+#include "framework/core/conditions.h"
 #include "tests/framework/catalogue/scripting/scripting_fixtures.h"
 
 namespace {
@@ -97,10 +97,8 @@ TEST_F(ListActionsTest, AddPushesTheItemAtTheSelectedPosition) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {Position::First, 0, {"New", "A", "B"}},
-        {Position::Last, 0, {"A", "B", "New"}},
-        {Position::Index, 1, {"A", "New", "B"}},
-        {Position::Index, 99, {"A", "B", "New"}},  // clamped into the list
+        {Position::First, 0, {"New", "A", "B"}},  {Position::Last, 0, {"A", "B", "New"}},
+        {Position::Index, 1, {"A", "New", "B"}},  {Position::Index, 99, {"A", "B", "New"}},  // clamped into the list
         {Position::Index, -5, {"New", "A", "B"}},
     };
     for (const Case& c : cases) {
@@ -160,14 +158,16 @@ TEST_F(ListActionsTest, ClearRemovesEverythingOrOnlyTheEmptyElements) {
     Run(clear);
     EXPECT_EQ(list->count(), 0);
     // Last to first, each removal with its own event.
-    EXPECT_EQ(events.seen, (std::vector<std::string>{"remove 0 C (GameObject) -> null", "remove 0 A (GameObject) -> null"}));
+    EXPECT_EQ(events.seen,
+              (std::vector<std::string>{"remove 0 C (GameObject) -> null", "remove 0 A (GameObject) -> null"}));
 }
 
 TEST_F(ListActionsTest, ClearCopesWithListenersThatChangeTheList) {
     ListVariables* list = ObjectList({"A", "B", "C", "D"});
     // Each removal takes one more element away: the walk must not step outside the list.
     VariablesManager::events.StartListenListRmv(
-        list, [list](int, const engine::Value&, const engine::Value&) { list->Remove(Position::First); }, list->gameObject());
+        list, [list](int, const engine::Value&, const engine::Value&) { list->Remove(Position::First); },
+        list->gameObject());
     auto* clear = Make<ActionListVariableClear>();
     clear->listVariables.targetObject = list->gameObject();
     Run(clear);
@@ -189,8 +189,8 @@ TEST_F(ListActionsTest, TheIteratorIsMovedFromAndWrittenToAVariable) {
 
     iterate->operation = ActionListVariableIterator::Operation::VariableToIterator;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (auto [pointer, expected] : {std::pair{1.7f, 1}, std::pair{10.0f, 2}, std::pair{-0.5f, 0}, std::pair{nan, 0},
-                                     std::pair{3e9f, 2}}) {
+    for (auto [pointer, expected] :
+         {std::pair{1.7f, 1}, std::pair{10.0f, 2}, std::pair{-0.5f, 0}, std::pair{nan, 0}, std::pair{3e9f, 2}}) {
         iterate->pointer.value = pointer;
         Run(iterate);
         EXPECT_EQ(list->iterator(), expected) << pointer;
@@ -249,7 +249,8 @@ TEST_F(ListActionsTest, LoopOverAnEmptyOrMissingListEndsAtOnceAndTheRunGoesOn) {
         auto* loop = go->AddComponent<ActionListVariableLoop>();
         loop->listVariables.targetObject = target;
         loop->actions = Body(0);
-        actions->actionsList->actions = {engine::Ref<IAction>(loop), engine::Ref<IAction>(go->AddComponent<RecordInvoker>())};
+        actions->actionsList->actions = {engine::Ref<IAction>(loop),
+                                         engine::Ref<IAction>(go->AddComponent<RecordInvoker>())};
         actions->Execute();
         Step();
         EXPECT_EQ(Seen(), (std::vector<std::string>{"(none)"}));  // only the action after the loop
@@ -266,7 +267,8 @@ TEST_F(ListActionsTest, LoopWithConditionsInteractsForEveryObjectWithoutWaiting)
 
     auto* loop = Make<ActionListVariableLoop>();
     loop->listVariables.targetObject = list->gameObject();
-    for (auto source : {ActionListVariableLoop::Source::Conditions, ActionListVariableLoop::Source::VariableWithConditions}) {
+    for (auto source :
+         {ActionListVariableLoop::Source::Conditions, ActionListVariableLoop::Source::VariableWithConditions}) {
         Seen().clear();
         loop->source = source;
         loop->conditions = source == ActionListVariableLoop::Source::Conditions ? conditions : nullptr;

@@ -44,7 +44,8 @@ class ScriptingAuthoringTest : public ScriptingTest {};
 TEST_F(ScriptingAuthoringTest, ActionsConditionsAndBindingsAreAuthoredByFieldName) {
     engine::Scene* scene = engine::SceneManager::CreateScene("VariablesScripting");
     std::vector<engine::GameObject*> roots;
-    ASSERT_NO_THROW(roots = engine::SceneFile::Load(engine::ParseJson(SCENE, "scripting.scene.json"), "scripting.scene.json", *scene));
+    ASSERT_NO_THROW(roots = engine::SceneFile::Load(engine::ParseJson(SCENE, "scripting.scene.json"),
+                                                    "scripting.scene.json", *scene));
     ASSERT_EQ(roots.size(), 3u);
     engine.EndConstruction(roots);
     Step(2);

@@ -20,8 +20,7 @@ protected:
     ~ScriptingTest() override { Orvane::Core::Actions::IS_BLOCKING_ACTION_RUNNING = false; }
 
     // A component on a new object of its own.
-    template <class C>
-    C* Make(const std::string& objectName = "Script") {
+    template <class C> C* Make(const std::string& objectName = "Script") {
         return engine::GameObject::Create(objectName)->AddComponent<C>();
     }
 
@@ -34,7 +33,9 @@ protected:
         Step(frames);
     }
 
-    static engine::Value Global(const std::string& name) { return Orvane::Variables::VariablesManager::GetGlobal(name); }
+    static engine::Value Global(const std::string& name) {
+        return Orvane::Variables::VariablesManager::GetGlobal(name);
+    }
     static float Number(const std::string& name) { return Global(name).Get<float>(); }
 };
 

@@ -94,7 +94,7 @@ TEST_F(VariableActionsScriptTest, MathPutsTheVariablesIntoTheFormula) {
         {"{0} * 2 + {1}", 10},
         {"{1} - {0}", 1},
         {"{0} / {2}", 6},
-        {"2 - {0} * -1", 5},      // a negative number written after an operator
+        {"2 - {0} * -1", 5},  // a negative number written after an operator
         {"{0,6} + {1:0.00}", 7},  // alignment and format strings keep their meaning
         {"{0}", 3},
         {"({1}) * ({0})", 12},
@@ -165,13 +165,14 @@ TEST_F(VariableActionsScriptTest, RandomDrawsWithinItsBounds) {
         bool integer;
     };
     const Case cases[] = {
-        {ActionVariableRandom::Step::Integer, 0, 1, 0, 0, true},    // max excluded: always 0
+        {ActionVariableRandom::Step::Integer, 0, 1, 0, 0, true},  // max excluded: always 0
         {ActionVariableRandom::Step::Integer, 2.9f, 5.9f, 2, 4, true},  // truncated bounds
         {ActionVariableRandom::Step::Decimal, 1, 2, 1, 2, false},
         {ActionVariableRandom::Step::Decimal, 3, 3, 3, 3, false},
         {static_cast<ActionVariableRandom::Step>(7), 5, 9, 0, 0, true},  // unknown step stores 0
         // Bounds from data beyond the int range do not overflow.
-        {ActionVariableRandom::Step::Integer, std::numeric_limits<float>::quiet_NaN(), -1e20f, -2147483647.0f - 1, 0, true},
+        {ActionVariableRandom::Step::Integer, std::numeric_limits<float>::quiet_NaN(), -1e20f, -2147483647.0f - 1, 0,
+         true},
     };
     for (const Case& c : cases) {
         random->step = c.step;

@@ -37,7 +37,7 @@ TEST_F(VariableConditionsTest, NumbersCompareByTheComparison) {
         {0.3f, Comparison::Equal, 0.1f + 0.2f, true},  // approximately
         {1.0f, Comparison::Equal, 1.001f, false},
         {2.4f, Comparison::EqualInteger, 1.6f, true},
-        {2.5f, Comparison::EqualInteger, 1.6f, true},   // halves go to the even neighbour: 2
+        {2.5f, Comparison::EqualInteger, 1.6f, true},  // halves go to the even neighbour: 2
         {3.5f, Comparison::EqualInteger, 3.4f, false},  // 4 and 3
         {3e9f, Comparison::EqualInteger, 4e9f, false},  // beyond the int range, still different
         {1, Comparison::Less, 2, true},
@@ -52,7 +52,8 @@ TEST_F(VariableConditionsTest, NumbersCompareByTheComparison) {
         VariablesManager::SetGlobal("Value", c.value);
         condition->comparison = c.comparison;
         condition->compareTo.value = c.compareTo;
-        EXPECT_EQ(Holds(condition), c.holds) << c.value << " vs " << c.compareTo << " by " << static_cast<int>(c.comparison);
+        EXPECT_EQ(Holds(condition), c.holds)
+            << c.value << " vs " << c.compareTo << " by " << static_cast<int>(c.comparison);
     }
     // A missing variable reads as 0; a text is a conversion failure.
     condition->variable.global.name = "Missing";
@@ -143,9 +144,9 @@ TEST_F(VariableConditionsTest, ListCountComparesTheNumberOfElements) {
         bool holds;
     };
     const Case cases[] = {
-        {C::Equals, 3, true},       {C::Equals, 2, false},      {C::Different, 2, true}, {C::Different, 3, false},
-        {C::LessThan, 4, true},     {C::LessThan, 3, false},    {C::GreaterThan, 2, true}, {C::GreaterThan, 3, false},
-        {static_cast<C>(9), 3, false},
+        {C::Equals, 3, true},      {C::Equals, 2, false},      {C::Different, 2, true},
+        {C::Different, 3, false},  {C::LessThan, 4, true},     {C::LessThan, 3, false},
+        {C::GreaterThan, 2, true}, {C::GreaterThan, 3, false}, {static_cast<C>(9), 3, false},
     };
     for (const Case& c : cases) {
         condition->comparison = c.comparison;

@@ -93,8 +93,8 @@ TEST(EasingTest, AllTypesMatchTheReference) {
                 const double expected = reference::Ease(family, variant, range[0], range[1], t);
                 const float actual = Easing::GetEase(static_cast<EaseType>(type), range[0], range[1], t);
                 EXPECT_NEAR(actual, expected, 2e-6 * std::max(1.0, std::fabs(expected)))
-                    << Easing::Name(static_cast<EaseType>(type)) << " from " << range[0] << " to " << range[1]
-                    << " at " << t;
+                    << Easing::Name(static_cast<EaseType>(type)) << " from " << range[0] << " to " << range[1] << " at "
+                    << t;
             }
         }
     }
@@ -105,13 +105,13 @@ TEST(EasingTest, HandWorkedValues) {
     EXPECT_NEAR(Easing::GetEase(EaseType::BackIn, 0, 1, 0.5f), -0.0876975f, 1e-6f);
     EXPECT_EQ(Easing::GetEase(EaseType::BounceOut, 0, 1, 1), 1.0f);
     EXPECT_EQ(Easing::GetEase(EaseType::ElasticOut, 0, 1, 1), 1.0f);
-    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::CubicOut, 0, 1, 0.25f), 0.578125f);      // 1 - 0.75^3
-    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::ExpoIn, 0, 1, 0.5f), 0.03125f);          // 2^-5
-    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::QuadOutIn, 0, 1, 0.25f), 0.375f);        // half of 1 - 0.5^2
-    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::BounceOut, 0, 1, 0.5f), 0.765625f);      // 7.5625 (0.5 - 1.5/2.75)^2 + 0.75
+    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::CubicOut, 0, 1, 0.25f), 0.578125f);  // 1 - 0.75^3
+    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::ExpoIn, 0, 1, 0.5f), 0.03125f);  // 2^-5
+    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::QuadOutIn, 0, 1, 0.25f), 0.375f);  // half of 1 - 0.5^2
+    EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::BounceOut, 0, 1, 0.5f), 0.765625f);  // 7.5625 (0.5 - 1.5/2.75)^2 + 0.75
     EXPECT_FLOAT_EQ(Easing::GetEase(EaseType::Linear, 4, 8, 0.25f), 5.0f);
-    EXPECT_EQ(Easing::GetEase(EaseType::SineInOut, 3, 7, -1), 3.0f);                   // clamped below
-    EXPECT_EQ(Easing::GetEase(EaseType::BackOut, 3, 7, 2), 7.0f);                      // clamped above
+    EXPECT_EQ(Easing::GetEase(EaseType::SineInOut, 3, 7, -1), 3.0f);  // clamped below
+    EXPECT_EQ(Easing::GetEase(EaseType::BackOut, 3, 7, 2), 7.0f);  // clamped above
     // Composition with a duration other than 1.
     EXPECT_FLOAT_EQ(Easing::InOut(&Easing::Quad, 1, 0, 10, 4), 1.25f);
 }

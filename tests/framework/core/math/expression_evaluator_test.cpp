@@ -30,8 +30,7 @@ struct Outcome {
     std::string error;
 };
 
-template <class F>
-Outcome Run(F&& evaluate) {
+template <class F> Outcome Run(F&& evaluate) {
     Outcome outcome;
     try {
         outcome.value = evaluate();
@@ -41,10 +40,16 @@ Outcome Run(F&& evaluate) {
     return outcome;
 }
 
-Outcome RunDirect(std::string_view text) { return Run([&] { return ExpressionEvaluator::Evaluate(text); }); }
-Outcome RunTree(std::string_view text) { return Run([&] { return Parser(text).Evaluate(); }); }
+Outcome RunDirect(std::string_view text) {
+    return Run([&] { return ExpressionEvaluator::Evaluate(text); });
+}
+Outcome RunTree(std::string_view text) {
+    return Run([&] { return Parser(text).Evaluate(); });
+}
 
-bool SameFloat(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b)); }
+bool SameFloat(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b));
+}
 
 struct ValueCase {
     std::string_view text;
@@ -58,7 +63,7 @@ TEST(ExpressionEvaluatorTest, EvaluatesTheTableBothWays) {
         {"2+3*4", 14},
         {"(2+3)*4", 20},
         {"2*3+4*5", 26},
-        {"10-4-3", 3},          // left-associative
+        {"10-4-3", 3},  // left-associative
         {"64/4/2", 8},
         {"2-3*4/8", 0.5f},
         {"2*-3", -6},
@@ -69,7 +74,9 @@ TEST(ExpressionEvaluatorTest, EvaluatesTheTableBothWays) {
         {"-(2+3)*2", -10},
         {"((((7))))", 7},
         {" \t1 +\n2\r ", 3},
-        {"1\xC2\xA0+\xE3\x80\x80" "2", 3},  // no-break and ideographic spaces
+        {"1\xC2\xA0+\xE3\x80\x80"
+         "2",
+         3},  // no-break and ideographic spaces
         {".5+5.", 5.5f},
         {"007.250", 7.25f},
         {"0.1", 0.1f},
@@ -83,7 +90,10 @@ TEST(ExpressionEvaluatorTest, EvaluatesTheTableBothWays) {
         {"-1/0", -INF},
         {"1/-0", -INF},
         {"1/(2-2)*-1", -INF},
-        {std::string_view("1\0" "2", 3), 1},  // a NUL ends the text
+        {std::string_view("1\0"
+                          "2",
+                          3),
+         1},  // a NUL ends the text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -140,7 +150,9 @@ TEST(ExpressionEvaluatorTest, MalformedTextSaysWhatAndWhere) {
         {".", "Invalid number: .", 0},
         {"1+.", "Invalid number: .", 2},
         {"1\x01", "Unexpected character: U+0001", 1},
-        {"\xFF" "1", "Unexpected character: byte 0xFF", 0},
+        {"\xFF"
+         "1",
+         "Unexpected character: byte 0xFF", 0},
         {"\xC3", "Unexpected character: byte 0xC3", 0},  // cut-off sequence
         {"3\xC3\xA9", "Unexpected character: \xC3\xA9", 1},
     };
@@ -247,8 +259,8 @@ TEST(ExpressionEvaluatorTest, RandomBytesNeverCrash) {
 }
 
 TEST(ExpressionEvaluatorTest, RandomTokenSoupsNeverCrash) {
-    const std::vector<std::string> pieces = {"1", "0", "2.5", "7.", ".25", "123456789", ".", "+", "-", "*",
-                                             "/", "(", ")", " ", "\t", ",", "e", "\xC2\xA0", "(("};
+    const std::vector<std::string> pieces = {"1", "0", "2.5", "7.", ".25", "123456789", ".", "+",        "-", "*",
+                                             "/", "(", ")",   " ",  "\t",  ",",         "e", "\xC2\xA0", "(("};
     std::mt19937 random(99);
     std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 24);
@@ -261,8 +273,7 @@ TEST(ExpressionEvaluatorTest, RandomTokenSoupsNeverCrash) {
         try {
             ExpressionEvaluator::Evaluate(text);
             ++values;
-        } catch (const EvaluationError&) {
-        }
+        } catch (const EvaluationError&) {}
     }
     // The soup must also reach the evaluating paths, not only the errors.
     EXPECT_GT(values, 1000);

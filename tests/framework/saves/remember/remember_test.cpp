@@ -130,11 +130,13 @@ TEST_F(RememberTest, RememberTransformRestoresOnlyTheChosenParts) {
     auto* remember = box->GetComponent<RememberTransform>();
     engine::Transform* t = box->transform();
     const engine::Vector3 savedPosition(1, 2, 3), laterPosition(5, 5, 5);
-    const engine::Quaternion savedRotation = engine::Quaternion::Euler(0, 90, 0), laterRotation = engine::Quaternion::Euler(0, 0, 45);
+    const engine::Quaternion savedRotation = engine::Quaternion::Euler(0, 90, 0),
+                             laterRotation = engine::Quaternion::Euler(0, 0, 45);
     const engine::Vector3 savedScale(2, 2, 2), laterScale(3, 3, 3);
 
     for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, true}}) {
-        SCOPED_TRACE(testing::Message() << "position " << c.position << " rotation " << c.rotation << " scale " << c.scale);
+        SCOPED_TRACE(testing::Message() << "position " << c.position << " rotation " << c.rotation << " scale "
+                                        << c.scale);
         remember->rememberPosition = c.position;
         remember->rememberRotation = c.rotation;
         remember->rememberScale = c.scale;
@@ -156,8 +158,9 @@ TEST_F(RememberTest, RememberTransformRestoresOnlyTheChosenParts) {
         EXPECT_LT((t->localScale() - scale).magnitude(), 1e-4f);
     }
     const std::string stored = saves_fixtures::StoredValue(Database(), std::string("gamedata:01:") + BOX_GID);
-    EXPECT_EQ(stored, R"({"position":{"x":1.0,"y":2.0,"z":3.0},"rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},)"
-                      R"("scale":{"x":2.0,"y":2.0,"z":2.0}})");
+    EXPECT_EQ(stored,
+              R"({"position":{"x":1.0,"y":2.0,"z":3.0},"rotation":{"x":0.0,"y":0.7071068,"z":0.0,"w":0.7071068},)"
+              R"("scale":{"x":2.0,"y":2.0,"z":2.0}})");
     EXPECT_TRUE(Logged(log, "Saving data: (2.0, 2.0, 2.0)"));
     EXPECT_TRUE(Logged(log, "On Load Memory Transform: (2.0, 2.0, 2.0)"));
 }
@@ -311,11 +314,13 @@ TEST_F(RememberTest, AnObjectThatNeverWokeIsRecordedDestroyedOnlyWhenTheGameDest
         const char* stored;
     };
     SetSaveScenes(false);
-    engine::SceneManager::RegisterScene("RememberElsewhere", [](engine::Scene& scene) { engine::GameObject::CreateIn(&scene, "Elsewhere"); });
+    engine::SceneManager::RegisterScene(
+        "RememberElsewhere", [](engine::Scene& scene) { engine::GameObject::CreateIn(&scene, "Elsewhere"); });
     for (const Case& c : {Case{"RememberSleeperDestroyed", LAMP_GID, true, R"({"state":2})"},
                           Case{"RememberSleeperLeft", HIDDEN_GID, false, R"({"state":1})"}}) {
         SCOPED_TRACE(c.level);
-        LoadLevel(c.level, [gid = c.gid](engine::Scene& scene) { AddHidden(scene)->GetComponent<RememberActive>()->gid = gid; });
+        LoadLevel(c.level,
+                  [gid = c.gid](engine::Scene& scene) { AddHidden(scene)->GetComponent<RememberActive>()->gid = gid; });
         if (c.destroyedByGame) {
             engine::Object::Destroy(FindObject("Hidden"));
             Step();

@@ -9,10 +9,10 @@
 
 #include "engine/assets/player_prefs.h"
 #include "engine/ui/text.h"
+#include "framework/catalogue/game_profile_ui.h"
 #include "framework/core/actions.h"
 #include "framework/core/iactions_list.h"
 #include "framework/core/trigger.h"
-#include "framework/catalogue/game_profile_ui.h"
 #include "framework/saves/remember/save_actions.h"
 #include "framework/saves/remember/save_igniters.h"
 #include "tests/framework/saves/remember/remember_fixtures.h"
@@ -20,11 +20,11 @@
 namespace {
 
 using namespace remember_fixtures;
-using Orvane::Core::Actions;
 using Orvane::Core::ActionCurrentProfile;
 using Orvane::Core::ActionDeleteProfile;
 using Orvane::Core::ActionLoadGame;
 using Orvane::Core::ActionLoadLastGame;
+using Orvane::Core::Actions;
 using Orvane::Core::ActionSaveGame;
 using Orvane::Core::GameProfileUI;
 using Orvane::Core::IAction;
@@ -43,10 +43,7 @@ protected:
         list->onFinish.AddListener([this] { finished = true; });
         return list;
     }
-    template <class A>
-    A* Add() {
-        return listObject->AddComponent<A>();
-    }
+    template <class A> A* Add() { return listObject->AddComponent<A>(); }
     // Steps until the list has finished, at most 20 frames; the frames stepped.
     int StepUntilFinished() {
         int frames = 0;
@@ -86,7 +83,8 @@ TEST_F(SaveActionsTest, SaveGameSavesTheCurrentOrTheSelectedProfileAndMovesOnAFr
         EXPECT_FALSE(finished);
         EXPECT_EQ(StepUntilFinished(), 2);
         EXPECT_EQ(Manager()->GetCurrentProfile(), c.expected);
-        EXPECT_EQ(saves_fixtures::StoredValue(Database(), SaveLoadManager::GetKeyName(c.expected, CRATE_GID)), R"({"state":0})");
+        EXPECT_EQ(saves_fixtures::StoredValue(Database(), SaveLoadManager::GetKeyName(c.expected, CRATE_GID)),
+                  R"({"state":0})");
     }
 }
 
@@ -206,8 +204,7 @@ TEST_F(SaveActionsTest, CurrentProfileAndDeleteProfileActInstantly) {
 // ---- igniters -----------------------------------------------------------------------------
 
 // A trigger on a new object fired by an igniter of type I; every firing's target is recorded.
-template <class I>
-struct Watched {
+template <class I> struct Watched {
     engine::GameObject* object = nullptr;
     std::vector<engine::GameObject*> targets;
 
@@ -310,7 +307,8 @@ TEST_F(SaveActionsTest, AProfilePanelRoundsItsProfileAndReportsABadFormat) {
     Step();
     EXPECT_EQ(panel.number->text, "Slot 003");
     // Halves go to the even neighbour, as the engine rounds.
-    for (const auto& [value, shown] : {std::pair{2.5f, "Slot 002"}, std::pair{3.5f, "Slot 004"}, std::pair{-0.5f, "Slot 000"}}) {
+    for (const auto& [value, shown] :
+         {std::pair{2.5f, "Slot 002"}, std::pair{3.5f, "Slot 004"}, std::pair{-0.5f, "Slot 000"}}) {
         panel.ui->profile.value = value;
         panel.ui->UpdateUI(-1);
         EXPECT_EQ(panel.number->text, shown) << value;
