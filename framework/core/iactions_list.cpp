@@ -64,11 +64,24 @@ std::string ListName(const IActionsList* list) {
     return "'" + (go ? go->name : list->name) + "'";
 }
 
+// Set at a refusal and kept until the outermost run's step ends: the rest of that call refuses
+// every start, so a finish that starts two runs (a fan-out) stops at the first refusal instead of
+// doubling at each of the nested levels.
+bool& NestingCut() {
+    static bool cut = false;
+    return cut;
+}
+
 // Refuses a start nested too deeply, naming the list and the chain of starts that led to it
 // (the loop from the list's own latest start when it started itself, else the whole chain).
 bool RefuseNestedStart(const IActionsList* list) {
     auto& runs = ActiveRuns();
+    if (NestingCut()) {
+        if (!runs.empty()) return true;  // the error was logged at the first refusal
+        NestingCut() = false;
+    }
     if (static_cast<int>(runs.size()) < IActionsList::MAX_NESTED_STARTS) return false;
+    NestingCut() = true;
     auto last = std::find(runs.rbegin(), runs.rend(), list);
     auto first = last == runs.rend() ? runs.begin() : std::prev(last.base());
     std::string chain;
@@ -96,6 +109,7 @@ public:
         auto& runs = ActiveRuns();
         // The innermost entry of this list: nested runs of the same list sit above it.
         if (auto it = std::find(runs.rbegin(), runs.rend(), list_); it != runs.rend()) runs.erase(std::next(it).base());
+        if (runs.empty()) NestingCut() = false;
         active_ = false;
     }
 

@@ -21,6 +21,7 @@
 #include "engine/serialization/asset_file.h"
 #include "engine/serialization/asset_registry.h"
 #include "engine/serialization/scene_file.h"
+#include "framework/core/iactions_list.h"
 #include "framework/saves/save_load_manager.h"
 
 using namespace engine;
@@ -266,6 +267,16 @@ TEST_F(CorpusTest, ListsThatStartThemselvesAreStoppedAtTheNestingBoundWithTheCha
         ASSERT_EQ(errors.size(), 1u) << c.file;
         EXPECT_EQ(Missing(errors[0], c.parts), "") << errors[0];
     }
+}
+
+TEST_F(CorpusTest, AFanOutOfNestedStartsEndsAtTheFirstRefusal) {
+    LogCapture log;
+    Run("actions_restart_fan_out", 80);
+    auto errors = log.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Missing(errors[0], {"Action list 'Again' not started", "more than 64"}), "") << errors[0];
+    // Each level runs at most twice before the cut: a few hundred runs, not 2^64.
+    EXPECT_LE(Count(log, LogType::Info, "again"), 4 * Orvane::Core::IActionsList::MAX_NESTED_STARTS);
 }
 
 // ---- the runtime: triggers and igniters ----------------------------------------------------------
