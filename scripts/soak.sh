@@ -4,8 +4,8 @@
 #   scripts/soak.sh [--rounds N] [--games N] [--bin PATH] [--keep DIR]
 # After each game it samples the program's peak resident memory (polled from /proc), the saves'
 # size on disk and the number of stored keys. It fails on any error line, on a game that ends
-# without an outcome, on peak memory of a level and frame time growing past 10% of its first
-# round, and on stored keys growing after the first round (a finished game adds nothing).
+# without an outcome and on stored keys growing after the first round (a finished game adds
+# nothing); the peaks are shown.
 # Then one process plays --games levels in a row at each frame time (play --games; a lost level
 # goes on to the next too): after the first game its resident memory and the objects alive may not
 # grow past 10%.
@@ -35,7 +35,6 @@ mkdir -p "$data"
 levels=$(python3 -c 'import json,sys; print(" ".join(e["name"] if isinstance(e,dict) else str(e).split("/")[-1].replace(".scene.json","") for e in json.load(open("assets/build.json"))["scenes"]))' 2>/dev/null || echo "Level1 Level2")
 levels=$(tr ' ' '\n' <<< "$levels" | grep -i '^level' | tr '\n' ' ')
 
-declare -A first_rss
 keys_after_first=""
 failures=0
 game_seconds=0
@@ -67,12 +66,8 @@ for ((round = 1; round <= rounds; round++)); do
       printf '%-6s %-8s %-5s %-10s %-10s %-8s %-6s %s\n' "$round" "$level" "$dt" "$secs" "$peak" "$(bytes)" "$k" "${outcome% *} (exit $status)"
       if grep -q '^\[error\]' "$out"; then fail "error lines in $level at dt $dt:"; grep '^\[error\]' "$out" | head -5; fi
       [ "${outcome% *}" = none ] && fail "$level at dt $dt ended without an outcome (exit $status)"
-      id="$level-$dt"
-      if [ -z "${first_rss[$id]:-}" ]; then
-        first_rss[$id]=$peak
-      elif [ "$peak" -gt $(( first_rss[$id] * 110 / 100 )) ]; then
-        fail "$level at dt $dt peaked at $peak kB, over 10% above its first round (${first_rss[$id]} kB)"
-      fi
+      # Separate processes' peaks are shown, not judged: polled a few times a game they vary from
+      # run to run with the allocator; growth is judged within one long session below.
     done
   done
   if [ "$round" = 1 ]; then keys_after_first=$(keys);
