@@ -44,8 +44,8 @@ long ResidentKilobytes() {
     return kb;
 }
 
-// The level after `current` in the build list, in turn; levels are the scenes with a wave spawner,
-// known here by name: every listed scene but the first (the start screen).
+// The level after `current` in the build list, in turn: the levels are every listed scene but the
+// first (the start screen).
 std::string NextLevel(const BuildList& list, const std::string& current) {
     const auto& entries = list.entries();
     if (entries.size() < 2) return {};

@@ -13,9 +13,6 @@ namespace engine::render_detail {
 
 namespace {
 
-// Entries unused for this many frames are freed (meshes and textures that went away).
-constexpr int PURGE_AFTER_FRAMES = 300;
-
 const char* LIT_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -20,6 +20,10 @@ class Texture2D;
 
 namespace engine::render_detail {
 
+// GPU copies (meshes, textures, skins) unused for this many frames are freed: what they came from
+// went away.
+constexpr int PURGE_AFTER_FRAMES = 300;
+
 struct GlyphPage;
 class SkinnedDevice;
 

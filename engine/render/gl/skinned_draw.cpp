@@ -16,7 +16,6 @@ namespace engine::render_detail {
 
 namespace {
 
-constexpr int PURGE_AFTER_FRAMES = 300;
 constexpr GLuint BONES_BINDING = 1;
 
 const char* SKINNED_VS = R"(#version 330 core
