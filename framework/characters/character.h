@@ -12,11 +12,14 @@
 #include "engine/input/key_code.h"
 #include "engine/physics/physics_receiver.h"
 #include "framework/characters/character_locomotion.h"
+#include "framework/characters/character_ragdoll.h"
 #include "framework/core/global_id.h"
 #include "framework/saves/igame_save.h"
 #include "framework/saves/save_record.h"
 
 namespace Orvane::Characters {
+
+class CharacterHeadTrack;
 
 class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
     ENGINE_OBJECT(Character, Core::GlobalID)
@@ -64,17 +67,24 @@ public:
     engine::Event<bool> onIsControllable;
     bool save = true;
     SaveData initSaveData;
+    // Built on demand; the settings below are the model's (the character animator's to hold).
+    std::unique_ptr<CharacterRagdoll> ragdoll;
+    bool autoInitializeRagdoll = false;
+    float ragdollMass = 80;
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("characterLocomotion", characterLocomotion);
         v("save", save);
+        v("autoInitializeRagdoll", autoInitializeRagdoll);
+        v("ragdollMass", ragdollMass);
     }
 
     Character();
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
@@ -86,9 +96,13 @@ public:
     void Jump();
     void Jump(float force);
     bool Dash(engine::Vector3 direction, float impulse, float duration, float drag);
-    // No ragdoll exists yet: the switch keeps its guards and changes nothing.
+    // Acts only on a change: on while Normal, off while a ragdoll (a recovery takes no request).
     void SetRagdoll(bool active, bool autoStand = true);
-    bool IsRagdoll() const { return ragdollActive_; }
+    bool IsRagdoll() const { return ragdoll && ragdoll->GetState() != CharacterRagdoll::State::Normal; }
+    // Builds the ragdoll from the humanoid model below the character; false without one.
+    bool InitializeRagdoll();
+    // The head tracker of the humanoid model, or none.
+    CharacterHeadTrack* GetHeadTracker();
 
     std::string GetUniqueName() override;
     virtual std::string GetUniqueCharacterID() { return gid; }
@@ -104,7 +118,6 @@ protected:
 
 private:
     bool registered_ = false;
-    bool ragdollActive_ = false;
 };
 
 class PlayerCharacter : public Character {

@@ -1,0 +1,328 @@
+// Character actions and conditions run in action lists: dash clips by direction, moves to a
+// marker and their cancelling, turning in place, property changes, the free-space capsule, the
+// fresh facing selector per run, and nothing done without a character.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/simulated_input.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/primitive_colliders.h"
+#include "framework/character_actions/character_actions.h"
+#include "framework/character_actions/character_conditions.h"
+#include "framework/core/actions.h"
+#include "framework/core/hooks.h"
+#include "framework/core/iactions_list.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using namespace Orvane::Characters;
+using Orvane::Core::TargetCharacter;
+
+class CharacterActionsTest : public testing_support::EngineTest {
+protected:
+    CharacterActionsTest() { Orvane::Core::Actions::IS_BLOCKING_ACTION_RUNNING = false; }
+    ~CharacterActionsTest() override {
+        engine::Input::SetBackend(nullptr);
+        engine::Input::Reset();
+    }
+    GameObject* Floor() {
+        auto* go = GameObject::Create("Floor");
+        go->transform()->SetPosition({0, -0.5f, 0});
+        go->AddComponent<engine::BoxCollider>()->size = {60, 1, 60};
+        return go;
+    }
+    Character* Npc(Vector3 at = {0, 0.08f, 0}, const char* name = "Npc") {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        auto* cc = go->AddComponent<engine::CharacterController>();
+        cc->center = Vector3(0, 1, 0);
+        cc->radius = 0.3f;
+        auto* c = go->AddComponent<Character>();
+        c->save = false;
+        return c;
+    }
+    template <class A> A* Action(GameObject* on = nullptr) {
+        if (!on) on = host_ ? host_ : (host_ = GameObject::Create("Actions"));
+        return on->AddComponent<A>();
+    }
+    // Every action aimed at the invoker, run as one list.
+    Orvane::Core::Actions* List(std::vector<Orvane::Core::IAction*> actions) {
+        auto* a = GameObject::Create("List")->AddComponent<Orvane::Core::Actions>();
+        for (auto* x : actions) a->actionsList->actions.emplace_back(x);
+        return a;
+    }
+    static TargetCharacter Invoker() { return TargetCharacter(TargetCharacter::Target::Invoker); }
+    void Input() {
+        engine::Input::Reset();
+        engine::Input::SetBackend(&input);
+        engine.AddPhaseHook(engine::FramePhase::Input,
+                            [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
+    }
+
+    GameObject* host_ = nullptr;
+    engine::SimulatedInput input;
+};
+
+TEST_F(CharacterActionsTest, DashClipFollowsTheDirectionAgainstTheFacing) {
+    using Clip = ActionCharacterDash::Clip;
+    struct Case {
+        float yaw;  // of the dash, degrees from the facing (positive turns right)
+        Clip clip;
+    };
+    const Vector3 facing = Quaternion::Euler(0, 30, 0) * Vector3::forward;
+    for (const Case& k : {Case{0, Clip::Forward}, Case{44, Clip::Forward}, Case{-44, Clip::Forward},
+                          Case{-100, Clip::Left}, Case{-46, Clip::Left}, Case{100, Clip::Right},
+                          Case{134, Clip::Right}, Case{136, Clip::Backward}, Case{180, Clip::Backward},
+                          Case{-136, Clip::Backward}}) {
+        SCOPED_TRACE(k.yaw);
+        const Vector3 dash = Quaternion::Euler(0, 30 + k.yaw, 0) * Vector3::forward * 3;
+        EXPECT_EQ(ActionCharacterDash::ChooseClip(dash, facing), k.clip);
+    }
+
+    // Through the action: a dash toward a position; a busy character is not dashed.
+    Floor();
+    Character* c = Npc();
+    Step(30);
+    auto* dash = Action<ActionCharacterDash>();
+    dash->character = Invoker();
+    dash->direction = ActionCharacterDash::Direction::TowardsPosition;
+    dash->position = Orvane::Core::TargetPosition(Orvane::Core::TargetPosition::Target::Position);
+    dash->position.targetPosition = {-5, 0, 0.08f};
+    int dashes = 0;
+    c->onDash.AddListener([&] { ++dashes; });
+    EXPECT_TRUE(dash->InstantExecute(c->gameObject(), {}, 0));
+    EXPECT_EQ(dashes, 1);
+    EXPECT_EQ(dash->lastClip, Clip::Left);  // -x is to the left of +z
+    c->characterLocomotion.isBusy = true;
+    dash->lastClip = Clip::Backward;
+    EXPECT_TRUE(dash->InstantExecute(c->gameObject(), {}, 0));
+    EXPECT_EQ(dashes, 1);
+    EXPECT_EQ(dash->lastClip, Clip::Backward);  // refused: no clip chosen
+}
+
+TEST_F(CharacterActionsTest, MoveToAMarkerWaitsAndGivesControlBack) {
+    Floor();
+    Character* c = Npc();
+    auto* markerObject = GameObject::Create("Marker");
+    markerObject->transform()->SetPosition({0, 0.08f, 6});
+    markerObject->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* marker = markerObject->AddComponent<NavigationMarker>();
+    marker->stopThreshold = 1;
+    auto* move = Action<ActionCharacterMoveTo>();
+    move->target = Invoker();
+    move->moveTo = ActionCharacterMoveTo::MOVE_TO::Marker;
+    move->marker = marker;
+    move->stopThreshold = 0.2f;
+    Orvane::Core::Actions* list = List({move});
+    Step(2);
+    bool finished = false;
+    list->onFinish.AddListener([&] { finished = true; });
+    list->Execute(c->gameObject(), {});
+    Step(5);
+    EXPECT_FALSE(c->IsControllable());
+    for (int i = 0; i < 300 && !finished; ++i) Step();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(c->IsControllable());
+    const float left = Vector3::Distance(Vector3::Scale(c->transform()->position(), {1, 0, 1}), {0, 0, 6});
+    EXPECT_LT(left, 1.05f);  // the marker's threshold, the larger one
+    EXPECT_GT(left, 0.5f);
+    Step(50);
+    EXPECT_LT(Vector3::Angle(c->transform()->forward(), Vector3::right), 2);
+}
+
+TEST_F(CharacterActionsTest, ACancelledMoveEndsItsListOnlyAfterTheDelay) {
+    Input();
+    Floor();
+    Character* c = Npc();
+    auto* first = Action<ActionCharacterProperies>();  // index 0, so the move sits at index 1
+    first->target = Invoker();
+    first->changeProperty = ActionCharacterProperies::CHANGE_PROPERTY::CanRun;
+    first->valueBool = Orvane::Variables::BoolProperty(true);
+    auto* move = Action<ActionCharacterMoveTo>();
+    move->target = Invoker();
+    move->position = {0, 0.08f, 40};
+    move->cancelable = true;
+    move->cancelDelay = 1;
+    auto* after = Action<ActionCharacterProperies>();
+    after->target = Invoker();
+    after->changeProperty = ActionCharacterProperies::CHANGE_PROPERTY::JumpTimes;
+    after->valueNumber = Orvane::Variables::NumberProperty(7.f);
+    Orvane::Core::Actions* list = List({first, move, after});
+    int finishes = 0;
+    list->onFinish.AddListener([&] { ++finishes; });
+    Step(2);
+    list->Execute(c->gameObject(), {});
+    input.PressKey(engine::KeyCode::E);  // held from the start: ignored for the first second
+    Step(40);
+    EXPECT_EQ(finishes, 0);
+    EXPECT_FALSE(c->IsControllable());
+    Step(15);  // past the delay: the held key cancels
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(c->IsControllable());
+    EXPECT_EQ(c->characterLocomotion.jumpTimes, 1);  // the list ended: the last action never ran
+    input.ReleaseKey(engine::KeyCode::E);
+    const Vector3 at = c->transform()->position();
+    Step(50);
+    EXPECT_EQ(finishes, 1);  // not restarted
+    EXPECT_LT(Vector3::Distance(c->transform()->position(), at), 0.3f);  // stopped where it was
+}
+
+TEST_F(CharacterActionsTest, RotateTowardsWaitsForTheTurnThenRestoresControl) {
+    Floor();
+    Character* c = Npc();
+    Step(2);
+    auto* turn = Action<ActionCharacterRotateTowards>();
+    turn->character = Invoker();
+    turn->target = Orvane::Core::TargetPosition(Orvane::Core::TargetPosition::Target::Position);
+    turn->target.targetPosition = {0, 0, -5};
+    Orvane::Core::Actions* list = List({turn});
+    bool finished = false;
+    list->onFinish.AddListener([&] { finished = true; });
+    list->Execute(c->gameObject(), {});
+    EXPECT_NEAR(turn->duration, 180.f / 540.f, 1e-3f);
+    EXPECT_FALSE(c->IsControllable());
+    Step(15);  // 0.30 s
+    EXPECT_FALSE(finished);
+    Step(3);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(c->IsControllable());
+    EXPECT_LT(Vector3::Angle(c->transform()->forward(), Vector3::back), 1);
+}
+
+TEST_F(CharacterActionsTest, PropertiesAreWrittenFromTheirValues) {
+    Floor();
+    Character* c = Npc();
+    using P = ActionCharacterProperies::CHANGE_PROPERTY;
+    auto* a = Action<ActionCharacterProperies>();
+    a->target = Invoker();
+    const auto run = [&](P p, float number, bool flag = false) {
+        a->changeProperty = p;
+        a->valueNumber = Orvane::Variables::NumberProperty(number);
+        a->valueBool = Orvane::Variables::BoolProperty(flag);
+        EXPECT_TRUE(a->InstantExecute(c->gameObject(), {}, 0));
+    };
+    CharacterLocomotion& l = c->characterLocomotion;
+    run(P::JumpTimes, 2.9f);
+    EXPECT_EQ(l.jumpTimes, 2);
+    run(P::JumpTimes, -0.5f);
+    EXPECT_EQ(l.jumpTimes, -1);  // floor, not truncation
+    run(P::Height, 1.2f);
+    auto* cc = c->GetComponent<engine::CharacterController>();
+    EXPECT_FLOAT_EQ(cc->height, 1.2f);
+    EXPECT_EQ(cc->center, Vector3(0, 0.6f, 0));
+    run(P::SetRunSpeed, 7);
+    EXPECT_FLOAT_EQ(l.runSpeed, 7);
+    run(P::Gravity, -3);
+    EXPECT_FLOAT_EQ(l.gravity, -3);
+    run(P::MaxFallSpeed, -20);
+    EXPECT_FLOAT_EQ(l.maxFallSpeed, -20);
+    run(P::JumpForce, 9);
+    EXPECT_FLOAT_EQ(l.jumpForce, 9);
+    run(P::CanJump, 0, false);
+    EXPECT_FALSE(l.canJump);
+    run(P::CanRun, 0, false);
+    EXPECT_FALSE(l.canRun);
+    run(P::IsControllable, 0, false);
+    EXPECT_FALSE(c->IsControllable());
+}
+
+TEST_F(CharacterActionsTest, CapsuleConditionIgnoresTheCharacterAndSeesAWallWithinAMillimetre) {
+    Floor();
+    Character* c = Npc({0, 0, 0});
+    auto* child = GameObject::Create("Backpack");
+    child->transform()->SetParent(c->transform(), false);
+    child->transform()->SetLocalPosition({0, 1, -0.2f});
+    child->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.4f, 0.2f};
+    auto* wallObject = GameObject::Create("Wall");
+    auto* wall = wallObject->AddComponent<engine::BoxCollider>();
+    wall->size = {0.2f, 3, 3};
+    auto* fits = Action<ConditionCharacterCapsule>();
+    fits->character = Invoker();
+    fits->height = 1.8f;
+    fits->radius = 0.3f;
+    // The floor is just below the capsule's bottom (lifted by 0.01).
+    struct Case {
+        float gap;  // from the capsule's side to the wall's face
+        bool fits;
+    };
+    for (const Case& k : {Case{0.001f, true}, Case{-0.001f, false}, Case{0.05f, true}}) {
+        SCOPED_TRACE(k.gap);
+        wallObject->transform()->SetPosition({0.3f + k.gap + 0.1f, 1, 0});
+        EXPECT_EQ(fits->Check(c->gameObject()), k.fits);
+    }
+    auto* none = Action<ConditionCharacterCapsule>();
+    none->character = Invoker();
+    EXPECT_FALSE(none->Check(GameObject::Create("Nobody")));
+}
+
+TEST_F(CharacterActionsTest, EachDirectionRunGetsItsOwnSelector) {
+    Floor();
+    Character* c = Npc();
+    auto* face = Action<ActionCharacterDirection>();
+    face->character = TargetCharacter(TargetCharacter::Target::Character);
+    face->character.character = c;
+    face->direction = CharacterLocomotion::FACE_DIRECTION::Target;
+    face->directionTarget = Orvane::Core::TargetPosition(Orvane::Core::TargetPosition::Target::Invoker);
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    face->InstantExecute(a, {}, 0);
+    EXPECT_EQ(face->lastSelector.targetTransform.Get(), a->transform());
+    face->InstantExecute(b, {}, 0);
+    EXPECT_EQ(face->lastSelector.targetTransform.Get(), b->transform());
+    EXPECT_EQ(face->directionTarget.target, Orvane::Core::TargetPosition::Target::Invoker);  // as authored
+    EXPECT_EQ(c->characterLocomotion.faceDirection, CharacterLocomotion::FACE_DIRECTION::Target);
+}
+
+TEST_F(CharacterActionsTest, WithoutACharacterEveryActionCompletesAndDoesNothing) {
+    Floor();
+    Character* bystander = Npc({5, 0.08f, 0}, "Bystander");
+    Step(2);
+    const Vector3 at = bystander->transform()->position();
+    std::vector<Orvane::Core::IAction*> all = {
+        Action<ActionCharacterJump>(),   Action<ActionCharacterDash>(),       Action<ActionCharacterDirection>(),
+        Action<ActionCharacterMoveTo>(), Action<ActionCharacterProperies>(),  Action<ActionCharacterRagdoll>(),
+        Action<ActionCharacterRotateTowards>(), Action<ActionCharacterTeleport>(), Action<ActionCharacterMount>(),
+        Action<ActionPlayerMovementInput>(), Action<ActionHeadTrack>()};
+    // No player hook exists, so the default "Player" selectors yield nothing.
+    Orvane::Core::Actions* list = List(all);
+    bool finished = false;
+    list->onFinish.AddListener([&] { finished = true; });
+    list->Execute(GameObject::Create("Invoker"), {});
+    Step(3);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(bystander->transform()->position(), at);
+    EXPECT_TRUE(bystander->IsControllable());
+    auto* property = Action<ConditionCharacterProperty>();
+    property->target = TargetCharacter(TargetCharacter::Target::Invoker);
+    EXPECT_TRUE(property->Check(GameObject::Create("Nobody")));
+    auto* busy = Action<ConditionCharacterBusy>();
+    EXPECT_FALSE(busy->Check(nullptr));
+}
+
+TEST_F(CharacterActionsTest, JumpActionUsesTheOverrideOrTheCharactersForce) {
+    Floor();
+    Character* c = Npc();
+    Step(40);  // past the start delay of jumps
+    std::vector<int> jumps;
+    c->onJump.AddListener([&](int chain) { jumps.push_back(chain); });
+    auto* jump = Action<ActionCharacterJump>();
+    jump->target = Invoker();
+    jump->overrideJumpForce = true;
+    jump->jumpForce = Orvane::Variables::NumberProperty(3.f);
+    jump->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_NEAR(c->characterLocomotion.verticalSpeed, 3, 1e-4f);
+    EXPECT_EQ(jumps.size(), 1u);
+}
+
+}  // namespace
