@@ -385,7 +385,11 @@ void CharacterRagdoll::UpdateRecover() {
     }
     if (t >= 1) {
         state = State::Normal;
-        character->characterLocomotion.isBusy = false;
+        CharacterLocomotion& locomotion = character->characterLocomotion;
+        locomotion.isBusy = false;
+        // The character stood up on the ground: its first grounded frame is not a landing.
+        locomotion.lastGroundTime = engine::Time::time();
+        locomotion.verticalSpeed = 0;
     }
 }
 

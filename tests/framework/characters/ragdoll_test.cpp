@@ -221,9 +221,13 @@ TEST_F(RagdollTest, RecoveryPicksTheClipAndFacingFromHowTheBodyLies) {
         EXPECT_TRUE(c->ragdoll->animator->GetCurrentAnimatorStateInfo(0).IsName(k.clip));
         EXPECT_LT(Vector3::Angle(c->transform()->forward(), want), 1);
         EXPECT_GT(want.z, 0.9f);
+        int landings = 0;
+        c->onLand.AddListener([&](float) { ++landings; });
         Step(40);
         EXPECT_EQ(c->ragdoll->GetState(), RagState::Normal);
         EXPECT_FALSE(c->characterLocomotion.isBusy);
+        Step(10);
+        EXPECT_EQ(landings, 0);  // standing up is not a fall
     }
 }
 
