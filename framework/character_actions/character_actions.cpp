@@ -18,7 +18,6 @@ namespace Orvane::Characters {
 
 using engine::Vector3;
 
-ENGINE_DEFINE_TYPE(NavigationMarker, "Orvane.Characters.NavigationMarker") {}
 ENGINE_DEFINE_TYPE(ActionCharacterJump, "Orvane.Characters.ActionCharacterJump") {}
 ENGINE_DEFINE_TYPE(ActionCharacterDash, "Orvane.Characters.ActionCharacterDash") {}
 ENGINE_DEFINE_TYPE(ActionCharacterDirection, "Orvane.Characters.ActionCharacterDirection") {}

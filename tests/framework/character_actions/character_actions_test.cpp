@@ -14,6 +14,9 @@
 #include "engine/input/simulated_input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/character_actions/character_actions.h"
 #include "framework/character_actions/character_conditions.h"
 #include "framework/core/actions.h"
@@ -33,6 +36,7 @@ class CharacterActionsTest : public testing_support::EngineTest {
 protected:
     CharacterActionsTest() { Orvane::Core::Actions::IS_BLOCKING_ACTION_RUNNING = false; }
     ~CharacterActionsTest() override {
+        NavigationMarker::debugDraw = false;
         engine::Input::SetBackend(nullptr);
         engine::Input::Reset();
     }
@@ -323,6 +327,48 @@ TEST_F(CharacterActionsTest, JumpActionUsesTheOverrideOrTheCharactersForce) {
     jump->InstantExecute(c->gameObject(), {}, 0);
     EXPECT_NEAR(c->characterLocomotion.verticalSpeed, 3, 1e-4f);
     EXPECT_EQ(jumps.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterActionsTest, MarkersAreDrawnWithTheirLabelOnlyWhileTheFlagIsOn) {
+    auto* cameraObject = GameObject::Create("Camera");
+    cameraObject->transform()->SetPosition({0, 2, -5});
+    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<Orvane::Core::HookCamera>();
+    auto* marker = GameObject::Create("Stop")->AddComponent<NavigationMarker>();
+    marker->transform()->SetPosition({1, 0, 4});
+    marker->label = "Bus stop";
+    marker->color = engine::Color::red;
+    Step(2);
+    EXPECT_EQ(marker->drawnMarker(), nullptr);  // off by default
+
+    NavigationMarker::debugDraw = true;
+    Step(2);
+    ASSERT_NE(marker->drawnMarker(), nullptr);
+    ASSERT_NE(marker->drawnLabel(), nullptr);
+    auto* renderer = marker->drawnMarker()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->drawnMaterial()->color, engine::Color::red);
+    EXPECT_EQ(marker->drawnLabel()->text, "Bus stop");
+    const Vector3 screen = cameraObject->GetComponent<engine::Camera>()->WorldToScreenPoint({1, 0.4f, 4});
+    const engine::Vector2 at = marker->drawnLabel()->GetComponent<engine::RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(at.x, screen.x, 0.01f);
+    EXPECT_NEAR(at.y, screen.y, 0.01f);
+    EXPECT_TRUE(marker->drawnLabel()->gameObject()->activeSelf());
+    // The drawing has no collider: it is never in a character's way.
+    EXPECT_EQ(marker->drawnMarker()->GetComponentInChildren<engine::Collider>(), nullptr);
+
+    // Behind the camera the label is hidden; the flag off removes the drawing.
+    marker->transform()->SetPosition({0, 0, -10});
+    Step();
+    EXPECT_FALSE(marker->drawnLabel()->gameObject()->activeSelf());
+    NavigationMarker::debugDraw = false;
+    Step(2);
+    EXPECT_EQ(marker->drawnMarker(), nullptr);
+    EXPECT_EQ(marker->drawnLabel(), nullptr);
 }
 
 }  // namespace
