@@ -124,7 +124,9 @@ void CharacterHeadTrack::TrackCamera(float headSpeed) { SetTarget(std::make_uniq
 void CharacterHeadTrack::Untrack(float headSpeed) { SetTarget(std::make_unique<Target>(), headSpeed); }
 
 CharacterHeadTrack* CharacterHeadTrack::ForCharacter(Character& character) {
-    engine::Animator* model = FindHumanoidAnimator(character.gameObject());
+    // While a ragdoll the model is let go of, so the ragdoll knows where it is.
+    engine::Animator* model = character.ragdoll && character.ragdoll->animator ? character.ragdoll->animator.Get()
+                                                                               : FindHumanoidAnimator(character.gameObject());
     if (!model) return nullptr;  // a model that is not humanoid gets no head tracking
     if (auto* found = model->gameObject()->GetComponentInChildren<CharacterHeadTrack>(true)) return found;
     return model->gameObject()->AddComponent<CharacterHeadTrack>();

@@ -22,6 +22,9 @@
 #include "framework/core/actions.h"
 #include "framework/core/hooks.h"
 #include "framework/core/iactions_list.h"
+#include "framework/core/trigger.h"
+#include "framework/characters/character_head_track.h"
+#include "tests/framework/characters/humanoid_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -369,6 +372,154 @@ TEST_F(CharacterActionsTest, MarkersAreDrawnWithTheirLabelOnlyWhileTheFlagIsOn) 
     Step(2);
     EXPECT_EQ(marker->drawnMarker(), nullptr);
     EXPECT_EQ(marker->drawnLabel(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterActionsTest, StepIgniterFiresOnTheChosenFootOnly) {
+    Floor();
+    Character* c = Npc();
+    GameObject* go = GameObject::Create("Steps");
+    go->SetActive(false);
+    auto* trigger = go->AddComponent<Orvane::Core::Trigger>();
+    auto* igniter = go->AddComponent<IgniterCharacterStep>();
+    trigger->igniters.Set(Orvane::Core::Trigger::ALL_PLATFORMS_KEY, engine::Ref<Orvane::Core::Igniter>(igniter));
+    igniter->character = TargetCharacter(TargetCharacter::Target::Character);
+    igniter->character.character = c;
+    igniter->step = CharacterLocomotion::STEP::Left;
+    std::vector<GameObject*> fired;
+    trigger->onExecute.AddListener([&](GameObject* target) { fired.push_back(target); });
+    go->SetActive(true);
+    Step();
+    using S = CharacterLocomotion::STEP;
+    c->onStep.Invoke(S::Left);
+    c->onStep.Invoke(S::Right);
+    c->onStep.Invoke(S::Any);  // a step of no particular foot counts for either
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_EQ(fired[0], c->gameObject());
+    engine::Object::Destroy(go);
+    Step();
+    c->onStep.Invoke(S::Left);  // no longer listened to
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(CharacterActionsTest, TeleportMountAndPlayerInputChangeTheirCharacter) {
+    Floor();
+    Character* c = Npc();
+    auto* playerObject = GameObject::Create("Player");
+    playerObject->transform()->SetPosition({5, 0.08f, 0});
+    playerObject->AddComponent<engine::CharacterController>()->center = Vector3(0, 1, 0);
+    auto* player = playerObject->AddComponent<PlayerCharacter>();
+    player->save = false;
+    Step(2);
+
+    auto* spot = GameObject::Create("Spot");
+    spot->transform()->SetPosition({3, 0.08f, 3});
+    spot->transform()->SetRotation(Quaternion::Euler(0, -90, 0));
+    auto* teleport = Action<ActionCharacterTeleport>();
+    teleport->character = Invoker();
+    teleport->position = Orvane::Core::TargetPosition(Orvane::Core::TargetPosition::Target::Transform);
+    teleport->position.targetTransform = spot->transform();
+    teleport->rotate = true;
+    teleport->InstantExecute(c->gameObject(), {}, 0);
+    Step(20);
+    EXPECT_LT(Vector3::Distance(c->transform()->position(), {3, 0.08f, 3}), 0.05f);
+    EXPECT_LT(Vector3::Angle(c->transform()->forward(), Vector3::left), 1);
+
+    auto* mount = Action<ActionCharacterMount>();
+    mount->character = Invoker();
+    mount->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_FALSE(c->enabled());
+    EXPECT_FALSE(c->GetComponent<engine::CharacterController>()->detectCollisions);
+    mount->mounted = false;
+    mount->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_TRUE(c->enabled());
+    EXPECT_TRUE(c->GetComponent<engine::CharacterController>()->detectCollisions);
+
+    using T = PlayerCharacter::INPUT_TYPE;
+    auto* input = Action<ActionPlayerMovementInput>();
+    input->inputType = T::SideScrollZ;
+    input->invertAxis = true;
+    input->mouseButton = PlayerCharacter::MOUSE_BUTTON::RightClick;
+    input->InstantExecute(nullptr, {}, 0);
+    EXPECT_EQ(player->inputType, T::SideScrollZ);
+    EXPECT_TRUE(player->invertAxis);
+    EXPECT_EQ(player->mouseButtonMove, PlayerCharacter::MOUSE_BUTTON::LeftClick);  // only for pointer modes
+    input->inputType = T::PointAndClick;
+    input->invertAxis = false;
+    input->InstantExecute(nullptr, {}, 0);
+    EXPECT_EQ(player->mouseButtonMove, PlayerCharacter::MOUSE_BUTTON::RightClick);
+    EXPECT_TRUE(player->invertAxis);  // only for the side-scroll modes
+}
+
+TEST_F(CharacterActionsTest, PropertyConditionsReadMotionAndFlags) {
+    Floor();
+    Character* c = Npc();
+    Step(5);
+    auto* is = Action<ConditionCharacterProperty>();
+    is->target = Invoker();
+    using P = ConditionCharacterProperty::CharacterProperty;
+    const auto check = [&](P p) {
+        is->property = p;
+        return is->Check(c->gameObject());
+    };
+    EXPECT_TRUE(check(P::IsIdle));
+    EXPECT_TRUE(check(P::IsGrounded));
+    EXPECT_FALSE(check(P::IsOnAir));
+    EXPECT_TRUE(check(P::IsControllable));
+    c->characterLocomotion.SetDirectionalDirection(Vector3::forward);
+    Step(30);
+    EXPECT_TRUE(check(P::IsRunning));
+    c->characterLocomotion.canRun = false;
+    Step(30);
+    EXPECT_TRUE(check(P::IsWalking));
+    EXPECT_FALSE(check(P::CanRun));
+    EXPECT_TRUE(check(P::CanJump));
+    auto* busy = Action<ConditionCharacterBusy>();
+    busy->character = Invoker();
+    EXPECT_FALSE(busy->Check(c->gameObject()));
+    busy->state = ConditionCharacterBusy::Busy::IsNotBusy;
+    EXPECT_TRUE(busy->Check(c->gameObject()));
+}
+
+}  // namespace
+
+namespace {
+
+class HeadTrackActionTest : public characters_test::HumanoidTest {};
+
+TEST_F(HeadTrackActionTest, TracksTheResolvedObjectAndUntracksAtTheDefaultSpeed) {
+    Floor();
+    Character* c = Make();
+    auto* post = GameObject::Create("Post");
+    post->transform()->SetPosition({2, 1.5f, 3});
+    auto* action = GameObject::Create("Actions")->AddComponent<ActionHeadTrack>();
+    action->character = TargetCharacter(TargetCharacter::Target::Invoker);
+    action->trackTarget.gameObject = post;
+    action->speed = 0.3f;
+    EXPECT_TRUE(action->InstantExecute(c->gameObject(), {}, 0));
+    CharacterHeadTrack* track = c->GetHeadTracker();
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->headTarget->HasTarget());
+    EXPECT_EQ(track->headTarget->GetPosition(), post->transform()->position());
+    EXPECT_FLOAT_EQ(track->trackInfo->moveHeadSpeed, 0.3f);
+    action->trackState = ActionHeadTrack::TRACK_STATE::Untrack;
+    action->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_FALSE(track->headTarget->HasTarget());
+    EXPECT_FLOAT_EQ(track->trackInfo->moveHeadSpeed, CharacterHeadTrack::MOVE_HEAD_SPEED);
+
+    // A target that resolves to nothing: no target, the head looks ahead.
+    action->trackState = ActionHeadTrack::TRACK_STATE::TrackTarget;
+    action->trackTarget.gameObject = nullptr;
+    action->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_FALSE(track->headTarget->HasTarget());
+
+    // A character whose model is not humanoid gets no tracker at all.
+    Character* plain = Make({3, 0.08f, 0}, "Plain", false);
+    action->InstantExecute(plain->gameObject(), {}, 0);
+    EXPECT_EQ(plain->GetComponentInChildren<CharacterHeadTrack>(), nullptr);
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(RagdollTest, SwitchingOnWhileRunningCarriesTheVelocityIntoEveryBone) {
     // The model was let go of and the character trails the hips.
     engine::Transform* model = c->ragdoll->animator->transform();
     EXPECT_FALSE(model->IsChildOf(c->transform()));
+    EXPECT_NE(c->GetHeadTracker(), nullptr);  // the let-go model keeps its tracker
     Step(50);
     const Vector3 hips = c->ragdoll->root().anchor->position();
     EXPECT_LT(Vector3::Distance(Vector3::Scale(c->transform()->position(), {1, 0, 1}), Vector3::Scale(hips, {1, 0, 1})),
@@ -273,6 +274,18 @@ TEST_F(RagdollTest, WithoutGroundBelowTheCharacterStaysWhereItTrailed) {
     const Vector3 at = c->transform()->position();
     c->SetRagdoll(false, false);
     ExpectNear(c->transform()->position(), at);
+}
+
+TEST_F(RagdollTest, ACharacterDestroyedAsARagdollTakesItsModel) {
+    Floor();
+    Character* c = Make();
+    Step(3);
+    c->SetRagdoll(true, false);
+    engine::Ref<GameObject> model = c->ragdoll->animator->gameObject();
+    Step(5);
+    engine::Object::Destroy(c->gameObject());
+    Step();
+    EXPECT_EQ(model.Get(), nullptr);
 }
 
 TEST_F(RagdollTest, AutoStandUpOnceTheBodyIsStill) {
