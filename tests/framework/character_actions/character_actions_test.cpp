@@ -23,6 +23,9 @@
 #include "framework/core/hooks.h"
 #include "framework/core/iactions_list.h"
 #include "framework/core/trigger.h"
+#include "framework/variables/local_variables.h"
+#include "framework/variables/variable_assets.h"
+#include "framework/variables/variables_manager.h"
 #include "framework/characters/character_head_track.h"
 #include "tests/framework/characters/humanoid_fixture.h"
 #include "tests/support/engine_fixture.h"
@@ -520,6 +523,62 @@ TEST_F(HeadTrackActionTest, TracksTheResolvedObjectAndUntracksAtTheDefaultSpeed)
     Character* plain = Make({3, 0.08f, 0}, "Plain", false);
     action->InstantExecute(plain->gameObject(), {}, 0);
     EXPECT_EQ(plain->GetComponentInChildren<CharacterHeadTrack>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterActionsTest, AVariableDestinationFollowsTheKindOfItsValue) {
+    Orvane::Variables::LocalVariables::REGISTER.clear();
+    Floor();
+    Character* c = Npc({1, 0.08f, 2});
+    using Orvane::Variables::DataType;
+    using Orvane::Variables::Variable;
+    GameObject* store = GameObject::Create("Store");
+    auto* locals = store->AddComponent<Orvane::Variables::LocalVariables>();
+    for (const Variable& v : {Variable("where", DataType::Vector3, engine::Value(Vector3()), false),
+                              Variable("thing", DataType::GameObject, engine::Value(), false),
+                              Variable("words", DataType::String, engine::Value("far"), false)}) {
+        auto* holder = store->AddComponent<Orvane::Variables::MBVariable>();
+        holder->variable = Variable(v);
+        locals->references.emplace_back(holder);
+    }
+    auto* move = Action<ActionCharacterMoveTo>();
+    move->moveTo = ActionCharacterMoveTo::MOVE_TO::Variable;
+    move->stopThreshold = 0.3f;
+    const auto aim = [&](const char* name) {
+        move->variable.local.name = name;
+        move->variable.local.targetType = Orvane::Variables::HelperLocalVariable::Target::GameObject;
+        move->variable.local.targetObject = store;
+        return move->GetTarget(*c, nullptr);
+    };
+    using Orvane::Variables::VariablesManager;
+    Step();
+    VariablesManager::SetLocal(store, "where", engine::Value(Vector3(4, 0, 5)));
+    auto d = aim("where");
+    EXPECT_EQ(d.point, Vector3(4, 0, 5));
+    EXPECT_FALSE(d.rotation.hasRotation);
+    EXPECT_FLOAT_EQ(d.stopThreshold, 0.3f);
+
+    d = aim("thing");  // empty: stay where the character is
+    EXPECT_EQ(d.point, c->transform()->position());
+
+    auto* markerObject = GameObject::Create("Marker");
+    markerObject->transform()->SetPosition({-3, 0, 7});
+    markerObject->AddComponent<NavigationMarker>()->stopThreshold = 1;
+    VariablesManager::SetLocal(store, "thing", engine::Value(markerObject));
+    d = aim("thing");  // an object with a marker is used as the marker
+    EXPECT_EQ(d.point, Vector3(-3, 0, 7));
+    EXPECT_TRUE(d.rotation.hasRotation);
+    EXPECT_FLOAT_EQ(d.stopThreshold, 1);
+
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetPosition({6, 0, 1});
+    VariablesManager::SetLocal(store, "thing", engine::Value(plain));
+    EXPECT_EQ(aim("thing").point, Vector3(6, 0, 1));
+
+    EXPECT_EQ(aim("words").point, Vector3::zero);  // any other kind: the world origin
 }
 
 }  // namespace
