@@ -117,16 +117,16 @@ bool Character::InitializeRagdoll() {
 CharacterHeadTrack* Character::GetHeadTracker() { return CharacterHeadTrack::ForCharacter(*this); }
 
 void Character::SetRagdoll(bool active, bool autoStand) {
-    // Made on the first request when the model was not set to build one at creation.
-    if (!ragdoll && !InitializeRagdoll()) {
+    // Made on the first request when the model was not set to build one at creation, and again
+    // for a model that replaced the one it was built for.
+    if ((!ragdoll || !ragdoll->isInitialized) && !InitializeRagdoll()) {
         engine::Debug::LogWarning("Character: " + gameObject()->name + " has no humanoid model for a ragdoll", this);
         return;
     }
-    if (!ragdoll->isInitialized) return;
+    engine::Animator* model = ragdoll->animator.Get();
     const CharacterRagdoll::State state = ragdoll->GetState();
     if (active ? state != CharacterRagdoll::State::Normal : state != CharacterRagdoll::State::Ragdoll) return;
     auto* controller = GetComponent<engine::CharacterController>();
-    engine::Animator* model = ragdoll->animator.Get();
     if (active) {
         if (controller) controller->SetEnabled(false);
         if (model) model->SetEnabled(false);

@@ -271,8 +271,24 @@ void CharacterRagdoll::BuildJoints() {
     }
 }
 
+bool CharacterRagdoll::LostModel() {
+    for (const BoneData& b : bones)
+        if (!b.anchor) {
+            // The model went away (destroyed with its scene, or by a script): nothing to move.
+            isInitialized = false;
+            state = State::Normal;
+            if (character) {
+                character->characterLocomotion.isBusy = false;
+                if (auto* controller = character->GetComponent<engine::CharacterController>())
+                    controller->SetEnabled(true);
+            }
+            return true;
+        }
+    return false;
+}
+
 void CharacterRagdoll::Ragdoll(bool active, bool standUp) {
-    if (!isInitialized) return;
+    if (!isInitialized || LostModel()) return;
     autoStandUp = standUp;
     changeTime = stableTime = engine::Time::time();
     for (BoneData& b : bones) {
@@ -338,7 +354,7 @@ Vector3 CharacterRagdoll::GetRagdollDirection() const {
 }
 
 void CharacterRagdoll::Update() {
-    if (!isInitialized || !character) return;
+    if (!isInitialized || !character || LostModel()) return;
     if (state == State::Ragdoll) UpdateRagdoll();
     else if (state == State::Recover) UpdateRecover();
 }

@@ -124,6 +124,8 @@ private:
     void BuildBodies();
     void BuildJoints();
     void Clear();
+    // True (and back to Normal, no longer built) when a bone of the model is gone.
+    bool LostModel();
     void UpdateRagdoll();
     void UpdateRecover();
     void PlaceOnGround();

@@ -288,6 +288,28 @@ TEST_F(RagdollTest, ACharacterDestroyedAsARagdollTakesItsModel) {
     EXPECT_EQ(model.Get(), nullptr);
 }
 
+TEST_F(RagdollTest, AModelDestroyedDuringTheRagdollLeavesAStandingCharacter) {
+    Floor();
+    Character* c = Make();
+    Step(3);
+    c->SetRagdoll(true, true);
+    Step(5);
+    engine::Object::Destroy(c->ragdoll->animator->gameObject());
+    Step(3);
+    EXPECT_FALSE(c->IsRagdoll());
+    EXPECT_FALSE(c->characterLocomotion.isBusy);
+    EXPECT_TRUE(c->GetComponent<engine::CharacterController>()->enabled());
+    c->SetRagdoll(false, false);  // nothing left to recover
+    c->SetRagdoll(true, false);
+    EXPECT_FALSE(c->IsRagdoll());
+    // A new model gets a ragdoll of its own on the next request.
+    Model(c->gameObject(), "NewModel");
+    Step(2);
+    c->SetRagdoll(true, false);
+    EXPECT_TRUE(c->IsRagdoll());
+    EXPECT_EQ(c->ragdoll->animator->gameObject()->name, "NewModel");
+}
+
 TEST_F(RagdollTest, AutoStandUpOnceTheBodyIsStill) {
     Floor();
     Character* c = Make();
