@@ -14,14 +14,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/input/simulated_input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/serialization/asset_registry.h"
+#include "engine/serialization/instantiate.h"
 #include "framework/characters/animation/character_animator.h"
 #include "framework/characters/animation/character_animator_events.h"
 #include "framework/characters/animation/character_attachments.h"
 #include "framework/characters/animation/character_ik.h"
 #include "framework/characters/character.h"
+#include "framework/core/hooks.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -541,6 +545,69 @@ TEST_F(CharacterAnimatorTest, TheModelFollowsTheExtraRotation) {
     EXPECT_NEAR(ca->model()->transform()->localEulerAngles().z, 0, 0.01f);
     Step(250);
     EXPECT_NEAR(ca->model()->transform()->localEulerAngles().y, 90, 0.5f);
+}
+
+// ---- the default assets ----
+
+TEST_F(CharacterAnimatorTest, ThePlayerAndNpcTemplatesAnimateTheHumanoid) {
+    // The player walks on a held W; the NPC is sent along the same way by its locomotion.
+    struct Keys {
+        engine::SimulatedInput input;
+        Keys() {
+            engine::Input::Reset();
+            engine::Input::SetBackend(&input);
+        }
+        ~Keys() {
+            engine::Input::SetBackend(nullptr);
+            engine::Input::Reset();
+        }
+    } keys;
+    engine.AddPhaseHook(engine::FramePhase::Input,
+                        [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
+    keys.input.PressKey(engine::KeyCode::W);
+    Floor();
+    for (const char* path : {"templates/characters/player.prefab.json", "templates/characters/npc.prefab.json"}) {
+        std::string error;
+        auto* prefab = dynamic_cast<GameObject*>(engine::AssetRegistry::Load(path, GameObject::StaticType(), error));
+        ASSERT_NE(prefab, nullptr) << error;
+        GameObject* copy = engine::Instantiate(prefab, Vector3(0, 0, 0), Quaternion::identity);
+        auto* ca = copy->GetComponent<CharacterAnimator>();
+        ASSERT_NE(ca, nullptr) << path;
+        Character* c = copy->GetComponent<Character>();
+        ASSERT_NE(c, nullptr);
+        c->save = false;
+        EXPECT_EQ(c->GetCharacterAnimator(), ca);
+        // The default state: the locomotion blend of the humanoid's clips.
+        ASSERT_TRUE(ca->defaultState);
+        EXPECT_EQ(ca->defaultState->type, CharacterState::StateType::Locomotion);
+        EXPECT_EQ(ca->characterAnimation->runtimeController.Get(), Locomotion());
+        const engine::CompiledController* compiled = Locomotion()->Compiled();
+        ASSERT_NE(compiled, nullptr);
+        std::vector<std::string> blended;
+        for (const auto& m : compiled->layers[0].states[0].motions) blended.push_back(m.clip->name);
+        EXPECT_EQ(blended, (std::vector<std::string>{"Idle", "Walk", "Run", "WalkBackward", "WalkLeft", "WalkRight"}));
+        for (const char* state : {"Jump", "Fall", "Land", "Dash"}) {
+            bool found = false;
+            for (const auto& st : compiled->layers[0].states) found = found || st.name == state;
+            EXPECT_TRUE(found) << state;
+        }
+        // The stand-up clips after a ragdoll.
+        EXPECT_EQ(LoadCharacterClip(ca->standFaceUp, "test"), Clip("StandUpFaceUp"));
+        EXPECT_EQ(LoadCharacterClip(ca->standFaceDown, "test"), Clip("StandUpFaceDown"));
+        EXPECT_EQ(ca->animator->boundGraph(), ca->characterAnimation->graph.Get());
+        EXPECT_EQ(ca->model()->transform()->parent(), copy->transform());
+
+        int steps = 0;
+        c->onStep.AddListener([&](CharacterLocomotion::STEP) { ++steps; });
+        const bool isPlayer = dynamic_cast<PlayerCharacter*>(c) != nullptr;
+        EXPECT_EQ(isPlayer, copy->GetComponent<Orvane::Core::HookPlayer>() != nullptr);
+        if (!isPlayer) c->characterLocomotion.SetDirectionalDirection(Vector3::forward);
+        Step(100);
+        EXPECT_GE(steps, 4) << path;
+        EXPECT_TRUE(ca->footIK) << path;
+        EXPECT_GT(Param(ca, "MoveForward"), 0.9f);
+        engine::Object::DestroyImmediate(copy);
+    }
 }
 
 }  // namespace
