@@ -410,7 +410,9 @@ def land():
         "LeftFoot": lambda u: (-40 * bump(u, 0, 1), 0, 0), "RightFoot": lambda u: (-40 * bump(u, 0, 1), 0, 0),
         "Spine": lambda u: (20 * bump(u, 0, 1), 0, 0),
     })
-    c.events.append({"time": 0.0, "functionName": "Event_BothSteps", "parameter": None})
+    # Both feet meet the ground as the crouch starts: a frame in, once the clip has faded in (an
+    # event at 0 would lie before the clip's first frame and never fire).
+    c.events.append({"time": 0.06, "functionName": "Event_BothSteps", "parameter": None})
     return c
 
 
