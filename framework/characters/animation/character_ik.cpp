@@ -63,12 +63,17 @@ void CharacterFootIK::OnAnimatorIK(int) {
         engine::Transform* bone = animator->GetBoneTransform(foot.bone);
         if (!bone) continue;
         const Vector3 p = bone->position();
-        foot.grounded =
-            grounded && GroundBelow(p + Vector3::up * (cc->height * 0.5f), cc->height, foot.point, foot.normal);
+        Vector3 point, normal;
+        foot.grounded = grounded && GroundBelow(p + Vector3::up * (cc->height * 0.5f), cc->height, point, normal);
+        if (foot.grounded) {
+            foot.point = point;
+            foot.normal = normal;
+        }
         const float want = foot.grounded ? engine::Mathf::Clamp01(animator->GetCurve(foot.curve)) : 0.f;
         foot.weight = engine::Mathf::SmoothDamp(foot.weight, want, foot.weightVelocity, SMOOTH_WEIGHT,
                                                 engine::Mathf::Infinity, dt);
-        if (!foot.grounded) continue;
+        // A foot leaving the ground lets go of its last hold gradually, not in one frame.
+        if (foot.weight <= 1e-4f) continue;
         animator->SetIKPosition(foot.goal, foot.point + Vector3::up * FOOT_OFFSET_Y);
         animator->SetIKPositionWeight(foot.goal, foot.weight);
         animator->SetIKRotation(foot.goal, Quaternion::FromToRotation(Vector3::up, foot.normal) * bone->rotation());
