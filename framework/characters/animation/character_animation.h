@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::AnimationLayerMixerPlayable> mixer;
 
     void UpdateMixerWeights(float weight);
-    // Joins the nodes below and above it again and releases its parts one frame later.
+    // Joins the nodes below and above it again and lets its own nodes go one frame later.
     void Destroy();
     // True once the node is finished.
     virtual bool Update() = 0;
