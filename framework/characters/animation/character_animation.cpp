@@ -266,6 +266,8 @@ bool CharacterAnimation::Setup() {
     }
     Destroy();
     if (PlayableGraph* old = animator->boundGraph()) old->Destroy();
+    // The animator runs its IK pass for the layers of its own controller: give it ours.
+    if (!animator->controller) animator->controller = rtc;
     PlayableGraph* g = PlayableGraph::Create(GRAPH_NAME);
     if (!g) return false;
     graph = g;

@@ -120,6 +120,24 @@ TEST_F(CharacterAnimatorTest, MissingCharacterOrControllerAreReported) {
     bare->SetActive(true);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, CharacterAnimation::ERR_NORTC));
     Step(2);  // the character still moves; nothing crashes
+
+    // With a default state the model's animator needs no controller of its own: it is given the
+    // state's, whose layers it runs the IK pass for.
+    log.Clear();
+    auto state = engine::MakeObject<CharacterState>();
+    state->type = CharacterState::StateType::Locomotion;
+    state->rtcLocomotion = Locomotion();
+    auto* stated = GameObject::Create("Stated");
+    stated->SetActive(false);
+    stated->AddComponent<engine::CharacterController>();
+    stated->AddComponent<Character>()->save = false;
+    GameObject* bareModel = Model();
+    bareModel->GetComponent<engine::Animator>()->controller = nullptr;
+    bareModel->transform()->SetParent(stated->transform(), false);
+    stated->AddComponent<CharacterAnimator>()->defaultState = state.get();
+    stated->SetActive(true);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(bareModel->GetComponent<engine::Animator>()->controller.Get(), Locomotion());
 }
 
 TEST_F(CharacterAnimatorTest, WalkingFeedsTheSpeedParametersAndTheStepEvents) {
