@@ -565,6 +565,36 @@ TEST_F(CharacterAnimatorTest, TheModelFollowsTheExtraRotation) {
     EXPECT_NEAR(ca->model()->transform()->localEulerAngles().y, 90, 0.5f);
 }
 
+TEST_F(CharacterAnimatorTest, VisibilityAndTheLateStepOverride) {
+    CharacterAnimator* ca = Make();
+    // An override replaces the late step altogether.
+    int late = 0;
+    ca->overrideLateUpdate = [&] { ++late; };
+    Step(3);
+    EXPECT_EQ(late, 3);
+    ca->SetVisibility(false);
+    EXPECT_FALSE(ca->model()->activeSelf());
+    EXPECT_TRUE(ca->gameObject()->activeSelf());
+    ca->SetVisibility(true);
+    EXPECT_TRUE(ca->model()->activeSelf());
+}
+
+TEST_F(CharacterStateTest, AControllerStateCanStartInStepWithTheDefaultController) {
+    CharacterAnimator* ca = Make();
+    Step(37);
+    CharacterAnimation& a = *ca->characterAnimation;
+    const double now = a.runtimeControllerPlayable->GetControllerTime();
+    ASSERT_GT(now, 0.5);
+    ca->SetState(Locomotion(), nullptr, 1, 0.2f, 1, CharacterAnimation::Layer::Layer1, true);
+    ca->SetState(Locomotion(), nullptr, 1, 0.2f, 1, CharacterAnimation::Layer::Layer2, false);
+    ASSERT_EQ(a.states.size(), 2u);
+    auto time = [&](size_t i) {
+        return dynamic_cast<engine::AnimatorControllerPlayable*>(a.states[i]->animation())->GetControllerTime();
+    };
+    EXPECT_NEAR(time(0), now, 1e-6);
+    EXPECT_NEAR(time(1), 0, 1e-6);
+}
+
 // ---- the default assets ----
 
 TEST_F(CharacterAnimatorTest, ThePlayerAndNpcTemplatesAnimateTheHumanoid) {
