@@ -633,7 +633,8 @@ TEST_F(CharacterAnimatorTest, ThePlayerAndNpcTemplatesAnimateTheHumanoid) {
         ASSERT_NE(compiled, nullptr);
         std::vector<std::string> blended;
         for (const auto& m : compiled->layers[0].states[0].motions) blended.push_back(m.clip->name);
-        EXPECT_EQ(blended, (std::vector<std::string>{"Idle", "Walk", "Run", "WalkBackward", "WalkLeft", "WalkRight"}));
+        EXPECT_EQ(blended, (std::vector<std::string>{"Idle", "Walk", "Run", "WalkBackward", "WalkLeft", "WalkRight",
+                                                    "RunBackward", "RunLeft", "RunRight"}));
         for (const char* state : {"Jump", "Fall", "Land", "Dash"}) {
             bool found = false;
             for (const auto& st : compiled->layers[0].states) found = found || st.name == state;
