@@ -19,6 +19,7 @@
 
 namespace Orvane::Characters {
 
+class CharacterAnimator;
 class CharacterHeadTrack;
 
 class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
@@ -60,6 +61,7 @@ public:
 
     CharacterLocomotion characterLocomotion;
     State characterState;
+    engine::Ref<CharacterAnimator> animator;  // found on the same object at creation
     engine::Event<int> onJump;
     engine::Event<float> onLand;
     engine::Event<> onDash;
@@ -67,17 +69,13 @@ public:
     engine::Event<bool> onIsControllable;
     bool save = true;
     SaveData initSaveData;
-    // Built on demand; the settings below are the model's (the character animator's to hold).
+    // Built when the animator asks for one, else on the first request (from its settings).
     std::unique_ptr<CharacterRagdoll> ragdoll;
-    bool autoInitializeRagdoll = false;
-    float ragdollMass = 80;
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("characterLocomotion", characterLocomotion);
         v("save", save);
-        v("autoInitializeRagdoll", autoInitializeRagdoll);
-        v("ragdollMass", ragdollMass);
     }
 
     Character();
@@ -92,6 +90,7 @@ public:
     bool IsGrounded() const;
     int GetCharacterMotion() const;
     const State& GetCharacterState() const { return characterState; }
+    CharacterAnimator* GetCharacterAnimator() const;
 
     void Jump();
     void Jump(float force);

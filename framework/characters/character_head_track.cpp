@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/time.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/characters/character.h"
 #include "framework/core/hooks.h"
 
@@ -17,7 +18,7 @@ ENGINE_DEFINE_TYPE(CharacterHeadTrack, "Orvane.Characters.CharacterHeadTrack") {
 // ---- TrackInfo ----
 
 CharacterHeadTrack::TrackInfo::TrackInfo(Character* owner, engine::Transform* head)
-    : headTransform(head), character(owner) {}
+    : headTransform(head), character(owner), characterAnimator(owner ? owner->GetCharacterAnimator() : nullptr) {}
 
 void CharacterHeadTrack::TrackInfo::ChangeTrackTarget(float speed) {
     moveHeadSpeed = speed;
@@ -31,7 +32,9 @@ void CharacterHeadTrack::TrackInfo::UpdateInfo(TrackState state, Vector3 target)
     if (state == TrackState::NOT_TRACKING && owner) {
         Vector3 d = owner->transform()->forward();
         engine::Transform* head = headTransform.Get();
-        if (head && useSmartHeadIK) {
+        const CharacterAnimator* ca = characterAnimator.Get();
+        // Looks along the locomotion's aim while it lies within the field of view.
+        if (head && ca && ca->useSmartHeadIK) {
             if (ILocomotionSystem* system = owner->characterLocomotion.currentLocomotionSystem()) {
                 const Vector3 aim = system->aimDirection;
                 if (aim != Vector3::zero && Vector3::Angle(d, aim) < VISION_ANGLE / 2) d = aim;
@@ -90,8 +93,11 @@ void CharacterHeadTrack::Awake() {
     // Without a character there is no forward to look along: the tracker stays inert.
     auto* owner = gameObject()->GetComponentInParent<Character>();
     if (!owner) return;
-    // The engine animator's head bone serves while no character animator provides one.
-    trackInfo = std::make_unique<TrackInfo>(owner, a->GetBoneTransform(engine::HumanBodyBones::Head));
+    // The character animator's head bone; the engine animator's when it has none.
+    engine::Transform* head = nullptr;
+    if (CharacterAnimator* ca = owner->GetCharacterAnimator()) head = ca->GetHeadTransform();
+    if (!head) head = a->GetBoneTransform(engine::HumanBodyBones::Head);
+    trackInfo = std::make_unique<TrackInfo>(owner, head);
     headTarget = std::make_unique<Target>();
 }
 

@@ -13,6 +13,7 @@
 namespace Orvane::Characters {
 
 class Character;
+class CharacterAnimator;
 
 class CharacterHeadTrack : public engine::Behaviour, public engine::IAnimatorIK {
     ENGINE_OBJECT(CharacterHeadTrack, engine::Behaviour)
@@ -35,8 +36,7 @@ public:
         float _weightSpeed = 0;
         engine::Ref<engine::Transform> headTransform;
         engine::Ref<Character> character;
-        // Looks along the locomotion's aim while it lies within the field of view.
-        bool useSmartHeadIK = false;
+        engine::Ref<CharacterAnimator> characterAnimator;
 
         TrackInfo(Character* character, engine::Transform* head);
         void ChangeTrackTarget(float moveHeadSpeed);

@@ -14,6 +14,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/primitive_colliders.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/characters/character.h"
 
 namespace Orvane::Characters {
@@ -69,7 +70,7 @@ std::array<HB, CharacterRagdoll::BONE_COUNT> CharacterRagdoll::HumanBones() {
 }
 
 CharacterRagdoll::CharacterRagdoll(Character* owner, engine::Animator* model, float mass)
-    : character(owner), animator(model), ragdollMass(mass) {
+    : character(owner), charAnimator(owner ? owner->GetCharacterAnimator() : nullptr), animator(model), ragdollMass(mass) {
     isInitialized = Initialize(true);
 }
 
@@ -310,13 +311,9 @@ void CharacterRagdoll::Ragdoll(bool active, bool standUp) {
     startRecover = true;
     for (HumanChunk& c : chunks) c.Snapshot();
     PlaceOnGround();
-    if (root().anchor->forward().y < 0) {
-        PlayStandUp(standFaceDown);
-        startRecoverDirection = GetRagdollDirection();
-    } else {
-        PlayStandUp(standFaceUp);
-        startRecoverDirection = -GetRagdollDirection();
-    }
+    const bool faceDown = root().anchor->forward().y < 0;
+    PlayStandUp(faceDown);
+    startRecoverDirection = faceDown ? GetRagdollDirection() : -GetRagdollDirection();
 }
 
 void CharacterRagdoll::PlaceOnGround() {
@@ -339,9 +336,22 @@ void CharacterRagdoll::PlaceOnGround() {
     self->SetPosition(ground->point + Vector3::up * skin);
 }
 
-void CharacterRagdoll::PlayStandUp(const std::string& stateName) {
+void CharacterRagdoll::PlayStandUp(bool faceDown) {
+    if (CharacterAnimator* ca = charAnimator.Get()) {
+        const std::string& path = faceDown ? ca->standFaceDown : ca->standFaceUp;
+        if (path.empty()) return;
+        std::string error;
+        engine::AnimationClip* clip = engine::LoadClipByPath(path, error);
+        if (!clip) {
+            engine::Debug::LogWarning("CharacterRagdoll: " + error, ca);
+            return;
+        }
+        ca->CrossFadeGesture(clip, 1, nullptr, 0, 0.25f);
+        return;
+    }
     engine::Animator* a = animator.Get();
-    if (a && !stateName.empty()) a->CrossFade(stateName, 0);
+    const std::string& state = faceDown ? standFaceDownState : standFaceUpState;
+    if (a && !state.empty()) a->CrossFade(state, 0);
 }
 
 Vector3 CharacterRagdoll::GetRagdollDirection() const {

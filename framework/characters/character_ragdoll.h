@@ -19,6 +19,7 @@
 namespace Orvane::Characters {
 
 class Character;
+class CharacterAnimator;
 
 class CharacterRagdoll {
 public:
@@ -70,15 +71,18 @@ public:
     static constexpr float STILL_SPEED = 0.1f;
     static constexpr float STILL_TIME = 0.5f;
     static constexpr float GROUND_SEARCH = 5;
+    // Without a character animator to say otherwise.
+    static constexpr float DEFAULT_MASS = 80;
 
     Character* character = nullptr;
-    // The model's engine animator (stands in for the character animator's).
+    // The character's animator (none without one) and the model's engine animator.
+    engine::Ref<CharacterAnimator> charAnimator;
     engine::Ref<engine::Animator> animator;
     // Total mass of the bodies.
-    float ragdollMass = 80;
-    // States of the animator's controller played to stand up.
-    std::string standFaceUp = "StandUpFaceUp";
-    std::string standFaceDown = "StandUpFaceDown";
+    float ragdollMass = DEFAULT_MASS;
+    // Without a character animator, the states of the model's controller played to stand up.
+    std::string standFaceUpState = "StandUpFaceUp";
+    std::string standFaceDownState = "StandUpFaceDown";
 
     State state = State::Normal;
     bool isInitialized = false;
@@ -129,7 +133,7 @@ private:
     void UpdateRagdoll();
     void UpdateRecover();
     void PlaceOnGround();
-    void PlayStandUp(const std::string& state);
+    void PlayStandUp(bool faceDown);
 };
 
 }  // namespace Orvane::Characters

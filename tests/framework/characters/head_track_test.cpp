@@ -52,7 +52,8 @@ TEST_F(HeadTrackTest, WithoutTargetTheWeightRisesToTheMaximumAndTheHeadLooksAhea
 
 TEST_F(HeadTrackTest, SmartAimIsFollowedInsideTheFieldOfViewOnly) {
     Floor();
-    Character* c = Make();
+    Character* c = Make({0, 0.08f, 0}, "Npc", true, true);
+    ASSERT_NE(c->GetCharacterAnimator(), nullptr);
     CharacterHeadTrack* track = c->GetHeadTracker();
     ASSERT_NE(track, nullptr);
     Step();
@@ -64,7 +65,7 @@ TEST_F(HeadTrackTest, SmartAimIsFollowedInsideTheFieldOfViewOnly) {
     for (const Case& k : {Case{100, true, true}, Case{-100, true, true}, Case{120, true, false},
                           Case{100, false, false}}) {
         SCOPED_TRACE(k.degrees);
-        track->trackInfo->useSmartHeadIK = k.smart;
+        c->GetCharacterAnimator()->useSmartHeadIK = k.smart;
         const Vector3 aim = Quaternion::Euler(0, k.degrees, 0) * Vector3::forward;
         c->characterLocomotion.currentLocomotionSystem()->aimDirection = aim;
         for (int i = 0; i < 200; ++i) track->trackInfo->UpdateInfo(TrackState::NOT_TRACKING, Vector3::zero);

@@ -2,6 +2,7 @@
 // stand-up states, a floor, and a character whose model is a child object.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/serialization/asset_registry.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/characters/character.h"
 #include "tests/support/engine_fixture.h"
 
@@ -61,16 +63,32 @@ protected:
         go->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
         return go;
     }
+    // With `characterAnimator`, a character animator playing the default state on the model, set
+    // up by `setup`; the object wakes once everything is on it, as a scene file's would.
     template <class C = Orvane::Characters::Character>
-    C* Make(engine::Vector3 at = {0, 0.08f, 0}, const char* name = "Npc", bool model = true) {
+    C* Make(engine::Vector3 at = {0, 0.08f, 0}, const char* name = "Npc", bool model = true,
+            bool characterAnimator = false,
+            const std::function<void(Orvane::Characters::CharacterAnimator&)>& setup = {}) {
         auto* go = engine::GameObject::Create(name);
+        go->SetActive(false);
         go->transform()->SetPosition(at);
         auto* cc = go->AddComponent<engine::CharacterController>();
         cc->center = engine::Vector3(0, 1, 0);
         cc->radius = 0.3f;
         C* c = go->AddComponent<C>();
         c->save = false;
-        if (model) Model(go);
+        engine::Animator* a = model ? Model(go) : nullptr;
+        if (characterAnimator) {
+            auto* ca = go->AddComponent<Orvane::Characters::CharacterAnimator>();
+            ca->animator = a;
+            std::string error;
+            ca->defaultState = dynamic_cast<Orvane::Characters::CharacterState*>(engine::AssetRegistry::Load(
+                "animation/character_default_state.asset.json", Orvane::Characters::CharacterState::StaticType(),
+                error));
+            EXPECT_NE(ca->defaultState.Get(), nullptr) << error;
+            if (setup) setup(*ca);
+        }
+        go->SetActive(true);
         return c;
     }
 

@@ -59,8 +59,8 @@ protected:
 
 TEST_F(RagdollTest, MassesFollowTheDensityTableAndSumToTheRagdollMass) {
     Floor();
-    Character* c = Make();
-    c->ragdollMass = 60;
+    Character* c = Make({0, 0.08f, 0}, "Npc", true, true,
+                        [](Orvane::Characters::CharacterAnimator& a) { a.ragdollMass = 60; });
     ASSERT_TRUE(c->InitializeRagdoll());
     CharacterRagdoll& r = *c->ragdoll;
     float total = 0;
@@ -199,11 +199,19 @@ TEST_F(RagdollTest, RecoveryPicksTheClipAndFacingFromHowTheBodyLies) {
         const char* name;
         float pitch;
         const char* clip;
+        bool characterAnimator;  // the clip as its gesture; else a state of the model's controller
     };
-    for (const Case& k : {Case{"face down", 90, "StandUpFaceDown"}, Case{"face up", -90, "StandUpFaceUp"}}) {
+    float x = 0;
+    for (const Case& k : {Case{"face down", 90, "StandUpFaceDown", false}, Case{"face up", -90, "StandUpFaceUp", false},
+                          Case{"face down, animated", 90, "StandUpFaceDown", true},
+                          Case{"face up, animated", -90, "StandUpFaceUp", true}}) {
         SCOPED_TRACE(k.name);
-        Floor(0, {k.pitch > 0 ? 0.f : 50.f, 0, 0});
-        Character* c = Make({k.pitch > 0 ? 0.f : 50.f, 0.08f, 0});
+        x += 50;
+        Floor(0, {x, 0, 0});
+        Character* c = Make({x, 0.08f, 0}, "Npc", true, k.characterAnimator, [](Orvane::Characters::CharacterAnimator& a) {
+            a.standFaceDown = "models/humanoid.model.json#StandUpFaceDown";
+            a.standFaceUp = "models/humanoid.model.json#StandUpFaceUp";
+        });
         Step(3);
         c->SetRagdoll(true, false);
         // Lay the released model down by hand before any physics step moves it.
@@ -219,7 +227,13 @@ TEST_F(RagdollTest, RecoveryPicksTheClipAndFacingFromHowTheBodyLies) {
         // Face down ends facing from the feet toward the head, face up from the head to the feet.
         const Vector3 want = (k.pitch > 0 ? direction : -direction).normalized();
         Step();
-        EXPECT_TRUE(c->ragdoll->animator->GetCurrentAnimatorStateInfo(0).IsName(k.clip));
+        if (k.characterAnimator) {
+            auto& gestures = c->GetCharacterAnimator()->characterAnimation->gestures;
+            ASSERT_FALSE(gestures.empty());
+            EXPECT_EQ(gestures.back()->animationClip->name, k.clip);
+        } else {
+            EXPECT_TRUE(c->ragdoll->animator->GetCurrentAnimatorStateInfo(0).IsName(k.clip));
+        }
         EXPECT_LT(Vector3::Angle(c->transform()->forward(), want), 1);
         EXPECT_GT(want.z, 0.9f);
         int landings = 0;
