@@ -11,6 +11,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
+#include "framework/characters/animation/character_animator.h"
+#include "framework/characters/animation/character_state.h"
 #include "framework/characters/character_head_track.h"
 #include "framework/core/hooks.h"
 
@@ -75,7 +77,15 @@ bool ActionCharacterDash::InstantExecute(engine::GameObject* invoker, const Core
         case Direction::MovementSidescrollZY: d = Vector3::Scale(movement, {0, 1, 1}); break;
     }
     const Clip clip = ChooseClip(d, c->transform()->forward());
-    if (c->Dash(d.normalized(), impulse.GetValue(invoker), duration.GetValue(invoker), drag)) lastClip = clip;
+    if (!c->Dash(d.normalized(), impulse.GetValue(invoker), duration.GetValue(invoker), drag)) return true;
+    lastClip = clip;
+    const std::string& path = clip == Clip::Forward    ? dashClipForward
+                              : clip == Clip::Backward ? dashClipBackward
+                              : clip == Clip::Right    ? dashClipRight
+                                                       : dashClipLeft;
+    if (CharacterAnimator* a = c->GetCharacterAnimator())
+        if (engine::AnimationClip* played = LoadCharacterClip(path, "ActionCharacterDash"))
+            a->CrossFadeGesture(played, 1, nullptr, 0.05f, 0.5f);
     return true;
 }
 

@@ -60,7 +60,7 @@ public:
     Variables::NumberProperty impulse{5.f};
     Variables::NumberProperty duration{0.f};
     float drag = 10;
-    // Clips as "MODEL#CLIP"; played once the character has an animator that plays gestures.
+    // Clips as "models/x.model.json#Clip", played as a gesture by the character's animator.
     std::string dashClipForward, dashClipBackward, dashClipRight, dashClipLeft;
 
     template <class V> void Reflect(V& v) {
