@@ -28,6 +28,7 @@
 #include "framework/catalogue/scene_actions.h"
 #include "framework/characters/character.h"
 #include "framework/core/hooks.h"
+#include "framework/saves/save_load_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -467,6 +468,17 @@ TEST_F(LocomotionTest, PointAndClickWalksToTheClickedPointUnlessOverUI) {
     input.SetMouseButton(0, false);
     Step(30);
     EXPECT_LE(FlatDistance(p->transform()->position(), goal), 0.06f);
+
+    // A finger on the panel counts as well, the mouse pointer being elsewhere.
+    engine::Input::simulateMouseWithTouches = false;
+    EXPECT_FALSE(p->uiConstrained);
+    input.BeginTouch(4, {50, static_cast<float>(engine::Screen::height()) - 50});
+    Step(2);
+    EXPECT_TRUE(p->uiConstrained);
+    input.EndTouch(4);
+    Step(2);
+    EXPECT_FALSE(p->uiConstrained);
+    engine::Input::simulateMouseWithTouches = true;
 }
 
 TEST_F(LocomotionTest, FollowPointerWalksTowardThePointerWhileHeld) {
@@ -544,6 +556,44 @@ TEST_F(LocomotionTest, ATargetCallbackMaySendTheCharacterOn) {
     Step(200);
     EXPECT_EQ(arrivals, (std::vector<int>{1, 2}));
     EXPECT_LE(FlatDistance(c->transform()->position(), {3, 0, 3}), 0.11f);
+}
+
+// A saved character, woken with its identity and feet at `at`.
+template <class C> C* Saved(Vector3 at, const char* name, const char* gid) {
+    auto* go = GameObject::Create(name);
+    go->SetActive(false);
+    go->transform()->SetPosition(at);
+    go->AddComponent<engine::CharacterController>()->center = Vector3(0, 1, 0);
+    C* c = go->AddComponent<C>();
+    c->gid = gid;
+    go->SetActive(true);
+    return c;
+}
+
+TEST_F(LocomotionTest, ACharacterMadeAfterALoadTakesItsRecordAtOnceWhileThePlayerWaits) {
+    Floor();
+    Orvane::Core::SaveLoadManager* manager = Orvane::Core::SaveLoadManager::Instance();
+    const char* guardId = "5b8e2f10-7c3d-4a96-b1e4-0d9f8a7c6b52";
+    auto* guard = Saved<Character>({3, 0.1f, 0}, "Guard", guardId);
+    auto* player = Saved<PlayerCharacter>({-3, 0.1f, 0}, "Player", "");
+    Step(2);
+    manager->Save(1);
+    Step(1);
+    manager->Load(1);
+    Step(2);
+    engine::Object::Destroy(guard->gameObject());
+    engine::Object::Destroy(player->gameObject());
+    Step(1);
+
+    auto* guardAgain = Saved<Character>({0, 0.1f, 5}, "Guard", guardId);
+    auto* playerAgain = Saved<PlayerCharacter>({0, 0.1f, -5}, "Player", "");
+    EXPECT_NEAR(guardAgain->transform()->position().x, 3, 1e-3f);  // placed on creation
+    EXPECT_NEAR(guardAgain->transform()->position().z, 0, 1e-3f);
+    EXPECT_NEAR(playerAgain->transform()->position().z, -5, 1e-3f);  // waits for a full load
+    manager->Load(1);
+    Step(2);
+    EXPECT_NEAR(playerAgain->transform()->position().x, -3, 1e-3f);
+    EXPECT_NEAR(playerAgain->transform()->position().z, 0, 1e-3f);
 }
 
 }  // namespace
