@@ -171,7 +171,10 @@ void PlayerCharacter::UpdateInputDirectional() {
     const Vector3 raw(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
     ComputeMovement(raw);
     Vector3 moveDirection = direction;
-    if (engine::Camera* camera = FindCamera()) {
+    engine::Camera* camera = nullptr;
+    if (Core::HookCamera* hook = Core::HookCamera::Instance()) camera = hook->GetComponent<engine::Camera>();
+    if (!camera) camera = engine::Camera::main();
+    if (camera) {
         const float length = direction.magnitude();
         moveDirection = Vector3::Scale(camera->transform()->TransformDirection(direction), PLANE).normalized() * length;
     }
@@ -223,11 +226,10 @@ bool PlayerCharacter::IsPointerOverUI() {
 }
 
 engine::Camera* PlayerCharacter::FindCamera() {
-    engine::Camera* camera = nullptr;
-    if (Core::HookCamera* hook = Core::HookCamera::Instance()) camera = hook->GetComponent<engine::Camera>();
-    if (!camera) camera = engine::Camera::main();
-    cacheCamera = camera;
-    return camera;
+    Core::HookCamera* hook = Core::HookCamera::Instance();
+    engine::Camera* camera = hook ? hook->GetComponent<engine::Camera>() : nullptr;
+    cacheCamera = camera ? camera : engine::Camera::main();
+    return cacheCamera.Get();
 }
 
 void PlayerCharacter::UpdateInputSideScroll(Vector3 axis) {
