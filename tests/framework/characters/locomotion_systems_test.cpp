@@ -266,6 +266,34 @@ TEST_F(LocomotionTest, TargetOverTheNavigationMeshGoesAroundAWall) {
     EXPECT_LE(FlatDistance(c->transform()->position(), goal), 0.35f);
 }
 
+TEST_F(LocomotionTest, OnTheAgentTeleportWarpsAndKeepPositionHolds) {
+    Floor(true);
+    ASSERT_TRUE(engine::NavMesh::BuildForScene(engine::SceneManager::GetActiveScene()));
+    auto* c = Make({0, 0.1f, -8});
+    c->characterLocomotion.canUseNavigationMesh = true;
+    c->characterLocomotion.GenerateNavmeshAgent();
+    Step(2);
+    int finished = 0;
+    c->characterLocomotion.SetTarget({0, 0, 8}, {}, 0.2f, [&] { ++finished; });
+    Step(10);
+    ASSERT_EQ(c->characterLocomotion.currentLocomotionType(), LS::NavigationMeshAgent);
+    // Warped ahead: the agent keeps its destination.
+    c->characterLocomotion.Teleport({0, 0, 2});
+    Step(1);
+    EXPECT_GT(c->transform()->position().z, 1.9f);
+    // An animation holding the character in place stops the agent while it lasts.
+    c->characterLocomotion.SetAnimatorConstraint(CharacterLocomotion::ANIM_CONSTRAINT::KEEP_POSITION);
+    Step(30);
+    const float held = c->transform()->position().z;
+    Step(10);
+    EXPECT_NEAR(c->transform()->position().z, held, 0.01f);
+    EXPECT_EQ(finished, 0);
+    c->characterLocomotion.SetAnimatorConstraint(CharacterLocomotion::ANIM_CONSTRAINT::NONE);
+    Step(100);
+    EXPECT_EQ(finished, 1);
+    EXPECT_LE(FlatDistance(c->transform()->position(), {0, 0, 8}), 0.25f);
+}
+
 TEST_F(LocomotionTest, TargetOffTheMeshOrUnreachableWalksStraight) {
     Floor(true);
     ASSERT_TRUE(engine::NavMesh::BuildForScene(engine::SceneManager::GetActiveScene()));
