@@ -19,6 +19,8 @@
 
 namespace Orvane::Characters {
 
+class CharacterAnimator;
+
 class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
     ENGINE_OBJECT(Character, Core::GlobalID)
 public:
@@ -51,6 +53,7 @@ public:
 
     CharacterLocomotion characterLocomotion;
     State characterState;
+    engine::Ref<CharacterAnimator> animator;  // found on the same object at creation
     engine::Event<int> onJump;
     engine::Event<float> onLand;
     engine::Event<> onDash;
@@ -76,6 +79,7 @@ public:
     bool IsGrounded() const;
     int GetCharacterMotion() const;
     const State& GetCharacterState() const { return characterState; }
+    CharacterAnimator* GetCharacterAnimator() const;
 
     void Jump();
     void Jump(float force);
