@@ -194,6 +194,14 @@ TEST_F(CameraControllerTest, ASecondSustainedShakeReplacesTheFirstAndStoppingFad
     EXPECT_TRUE(camera->shakes.empty());
     camera->StopSustainShake(0.5f);  // none runs: nothing
     EXPECT_TRUE(camera->shakes.empty());
+
+    // A fade of no time at all is over at once: the shake is gone in the next frame.
+    camera->SetSustainShake(CameraShake(0, 5, 0.7f, true, true, nullptr, 10));
+    camera->StopSustainShake(0);
+    ASSERT_EQ(camera->shakes.size(), 1u);
+    EXPECT_TRUE(camera->shakes[0].IsComplete());
+    Frames(1);
+    EXPECT_TRUE(camera->shakes.empty());
 }
 
 TEST_F(CameraControllerTest, TheDistanceFromTheOriginAttenuatesTheShake) {
