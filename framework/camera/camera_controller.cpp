@@ -109,7 +109,9 @@ void CameraController::LateUpdate() {
         engine::Transform* t = transform();
 
         const Vector3 motorPosition = type->GetPosition(this);
-        if (transitioning)
+        if (!Finite(motorPosition)) {
+            // A motor fed bad numbers leaves the camera where it is rather than nowhere.
+        } else if (transitioning)
             t->SetPosition(Vector3::Lerp(transitionInitPosition, motorPosition, fraction));
         else
             t->SetPosition(type->UseSmoothPosition() ? cameraSmoothTime.GetNextPosition(t->position(), motorPosition)

@@ -121,9 +121,11 @@ void CameraMotorTypeAdventure::UpdateMotor() {
 
 float CameraMotorTypeAdventure::WallConstrain(Vector3 origin, Vector3 direction) {
     const float maxZoom = zoomLimits.y;
-    if (!avoidWallClip || direction.sqrMagnitude() < 1e-6f) return maxZoom;
+    if (!avoidWallClip || direction.sqrMagnitude() < 1e-6f || !(maxZoom > 0)) return maxZoom;
+    if (hitsBuffer.empty()) hitsBuffer.resize(20);
+    const float radius = std::isfinite(wallClipRadius) ? std::max(wallClipRadius, 0.0f) : 0.0f;
     const int count =
-        engine::Physics::SphereCastNonAlloc(origin, wallClipRadius, direction.normalized(), hitsBuffer.data(),
+        engine::Physics::SphereCastNonAlloc(origin, radius, direction.normalized(), hitsBuffer.data(),
                                             static_cast<int>(hitsBuffer.size()), maxZoom, wallClipLayerMask,
                                             engine::QueryTriggerInteraction::Ignore);
     engine::Transform* to = Target();
@@ -133,7 +135,7 @@ float CameraMotorTypeAdventure::WallConstrain(Vector3 origin, Vector3 direction)
         const engine::RaycastHit& hit = hitsBuffer[static_cast<size_t>(i)];
         engine::Transform* on = hit.transform();
         if (!on || (to && (on == to || on->IsChildOf(to)))) continue;
-        if (hit.distance + wallClipRadius > maxZoom) continue;
+        if (hit.distance + radius > maxZoom) continue;
         if (!found || hit.distance < nearest) nearest = hit.distance;
         found = true;
     }

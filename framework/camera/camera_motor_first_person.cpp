@@ -92,7 +92,7 @@ void CameraMotorTypeFirstPerson::UpdateMotor() {
 }
 
 Vector3 CameraMotorTypeFirstPerson::HeadBob() {
-    if (!Player() || std::abs(headbobPeriod) < 1e-5f) return Vector3::zero;
+    if (!Player() || !(std::abs(headbobPeriod) >= 1e-5f) || !std::isfinite(headbobPeriod)) return Vector3::zero;
     const float s = std::sin(engine::Time::time() * 6.28318531f / headbobPeriod);
     return headbobAmount * (s * headbobLerpAmount);
 }
