@@ -77,7 +77,7 @@ void CameraController::ChangeCameraMotor(CameraMotor* motor, float duration) {
     ICameraMotorType* type = CurrentMotorType();
     if (type) type->EnableMotor();
     if (type && std::abs(duration) < NEAR_ZERO) {
-        transform()->SetPosition(type->GetPosition(this));
+        if (const Vector3 to = type->GetPosition(this); Finite(to)) transform()->SetPosition(to);
         Look(transform(), type->GetDirection(this));
     }
     // Velocities of the previous motor's smoothing say nothing about the new one.

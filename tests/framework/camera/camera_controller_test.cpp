@@ -19,6 +19,14 @@ using Orvane::Camera::CameraMotorTypeFixed;
 using Orvane::Camera::CameraShake;
 using Orvane::Core::TargetDirection;
 
+// A motor fed bad numbers: its position is not a number.
+class LostMotor : public Orvane::Camera::ICameraMotorType {
+    ENGINE_OBJECT(LostMotor, Orvane::Camera::ICameraMotorType)
+public:
+    Vector3 GetPosition(CameraController*) override { return Vector3(std::nanf(""), 0, 0); }
+};
+ENGINE_DEFINE_TYPE(LostMotor, "Tests.Camera.LostMotor") {}
+
 class CameraControllerTest : public camera_fixtures::CameraTest {
 protected:
     // A fixed motor at `at` that looks toward `lookAt`.
@@ -91,6 +99,16 @@ TEST_F(CameraControllerTest, AZeroLookDirectionKeepsTheRotation) {
     Frames(5);
     ExpectNear(camera->transform()->forward(), {1, 0, 0});
     for (float v : {camera->transform()->rotation().x, camera->transform()->rotation().w}) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST_F(CameraControllerTest, AMotorWithoutAPlaceLeavesTheCameraWhereItIs) {
+    auto* lost = MakeMotor<LostMotor>({}, "Lost");
+    CameraController* camera = MakeCamera({1, 2, 3}, MotorOf(lost));
+    Frames(3);
+    camera->ChangeCameraMotor(nullptr, 0);
+    camera->ChangeCameraMotor(MotorOf(lost), 0);
+    Frames(3);
+    ExpectNear(camera->transform()->position(), {1, 2, 3});
 }
 
 TEST_F(CameraControllerTest, SmoothingNeverLetsANaNIntoTheVelocities) {

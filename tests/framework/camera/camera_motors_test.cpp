@@ -314,8 +314,10 @@ TEST_F(FirstPersonTest, TheHeadBobsOnlyWhileRunning) {
     EXPECT_GT(largest, 0.04f);
     EXPECT_LE(largest, 0.05f + 1e-4f);
 
-    eyes->headbobPeriod = 0;
-    EXPECT_EQ(eyes->HeadBob(), Vector3::zero);
+    for (float period : {0.0f, std::nanf(""), INFINITY}) {
+        eyes->headbobPeriod = period;
+        EXPECT_EQ(eyes->HeadBob(), Vector3::zero) << period;
+    }
     input.ReleaseKey(engine::KeyCode::W);
     (void)camera;
 }
