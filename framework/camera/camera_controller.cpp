@@ -108,22 +108,25 @@ void CameraController::LateUpdate() {
         const bool transitioning = fraction < 1;
         engine::Transform* t = transform();
 
+        // A motor fed bad numbers leaves the camera where it is rather than nowhere.
         const Vector3 motorPosition = type->GetPosition(this);
-        if (!Finite(motorPosition)) {
-            // A motor fed bad numbers leaves the camera where it is rather than nowhere.
-        } else if (transitioning)
-            t->SetPosition(Vector3::Lerp(transitionInitPosition, motorPosition, fraction));
-        else
-            t->SetPosition(type->UseSmoothPosition() ? cameraSmoothTime.GetNextPosition(t->position(), motorPosition)
-                                                     : motorPosition);
+        if (Finite(motorPosition)) {
+            if (transitioning)
+                t->SetPosition(Vector3::Lerp(transitionInitPosition, motorPosition, fraction));
+            else if (type->UseSmoothPosition())
+                t->SetPosition(cameraSmoothTime.GetNextPosition(t->position(), motorPosition));
+            else
+                t->SetPosition(motorPosition);
+        }
 
         const Vector3 motorDirection = type->GetDirection(this);
-        if (transitioning) {
-            if (motorDirection.sqrMagnitude() >= NEAR_ZERO)
+        if (motorDirection.sqrMagnitude() >= NEAR_ZERO) {
+            if (transitioning)
                 Look(t, Vector3::Slerp(transitionInitDirection, motorDirection, fraction));
-        } else if (motorDirection.sqrMagnitude() >= NEAR_ZERO) {
-            Look(t, type->UseSmoothRotation() ? cameraSmoothTime.GetNextDirection(t->forward(), motorDirection)
-                                              : motorDirection);
+            else if (type->UseSmoothRotation())
+                Look(t, cameraSmoothTime.GetNextDirection(t->forward(), motorDirection));
+            else
+                Look(t, motorDirection);
         }
         ApplyProjection(type, fraction, transitioning);
     }
