@@ -131,6 +131,25 @@ TEST_F(CameraMotorsTest, TheOrbitStartsBehindTheTargetAtItsInitialZoom) {
     ExpectNear(camera->transform()->forward(), {0, 0, 1}, 0.01f);
 }
 
+TEST_F(CameraMotorsTest, TheStartingYawIsBehindTheTargetTheMotorOrTheCamera) {
+    GameObject* p = MakePlayerObject();
+    p->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    auto* orbit = MakeMotor<CameraMotorTypeAdventure>({}, "Orbit", false, {0, 90, 0});
+    CameraController* camera = MakeCamera({}, nullptr);
+    camera->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    using Init = CameraMotorTypeAdventure::InitDirection;
+    struct Case {
+        Init init;
+        float yaw;
+    };
+    for (const Case& c : {Case{Init::TargetDirection, 210}, Case{Init::MotorDirection, 270}, Case{Init::CameraDirection, 225}}) {
+        orbit->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+        orbit->initialDirection = c.init;
+        orbit->EnableMotor();
+        EXPECT_NEAR(orbit->targetRotationX, c.yaw, 1e-3f) << static_cast<int>(c.init);
+    }
+}
+
 TEST_F(CameraMotorsTest, MouseAndTouchesOrbitAndThePitchStaysWithinItsRange) {
     CameraMotorTypeAdventure* orbit = Orbit();
     orbit->autoRepositionBehind = false;
