@@ -69,6 +69,10 @@ void CameraController::Start() {
     transitionInitDirection = transform()->forward();
 }
 
+void CameraController::OnDestroy() {
+    if (ICameraMotorType* type = CurrentMotorType()) type->DisableMotor();
+}
+
 void CameraController::ChangeCameraMotor(CameraMotor* motor, float duration) {
     CameraMotor* current = currentCameraMotor.Get();
     if (motor && current && motor == current) return;

@@ -54,6 +54,8 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    // The current motor is told it is no longer driving (a first-person view shows the model again).
+    void OnDestroy() override;
 
     // Nothing when `motor` is the current one. A none motor only disables the current one.
     void ChangeCameraMotor(CameraMotor* motor, float transitionDuration);

@@ -311,6 +311,12 @@ TEST_F(FirstPersonTest, TheViewSitsAtTheHeadAndHidesTheModelWhileActive) {
     camera->ChangeCameraMotor(MotorOf(orbit), 0);
     EXPECT_TRUE(body->enabled());
     EXPECT_FALSE(hidden->enabled());  // what was hidden before stays hidden
+
+    // A camera that goes away while looking through the eyes gives the model back.
+    camera->ChangeCameraMotor(MotorOf(eyes), 0);
+    EXPECT_FALSE(body->enabled());
+    engine::Object::DestroyImmediate(camera->gameObject());
+    EXPECT_TRUE(body->enabled());
 }
 
 TEST_F(FirstPersonTest, TheHeadBobsOnlyWhileRunning) {
