@@ -167,6 +167,7 @@ void CameraController::ApplyShakes() {
         if (shake.IsComplete()) shakes.erase(shakes.begin() + i);
     }
     if (position == Vector3::zero && rotation == Vector3::zero) return;
+    if (!Finite(position) || !Finite(rotation)) return;  // a shake authored with bad numbers moves nothing
     t->SetLocalPosition(t->localPosition() + position * CameraShake::COEF_SHAKE_POSITION);
     t->SetLocalEulerAngles(t->localEulerAngles() + rotation * CameraShake::COEF_SHAKE_ROTATION);
 }

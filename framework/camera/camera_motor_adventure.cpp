@@ -121,7 +121,8 @@ void CameraMotorTypeAdventure::UpdateMotor() {
 
 float CameraMotorTypeAdventure::WallConstrain(Vector3 origin, Vector3 direction) {
     const float maxZoom = zoomLimits.y;
-    if (!avoidWallClip || direction.sqrMagnitude() < 1e-6f || !(maxZoom > 0)) return maxZoom;
+    if (!avoidWallClip || !(direction.sqrMagnitude() >= 1e-6f) || !(maxZoom > 0) || !std::isfinite(maxZoom)) return maxZoom;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return maxZoom;
     if (hitsBuffer.empty()) hitsBuffer.resize(20);
     const float radius = std::isfinite(wallClipRadius) ? std::max(wallClipRadius, 0.0f) : 0.0f;
     const int count =

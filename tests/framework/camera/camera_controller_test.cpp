@@ -222,6 +222,16 @@ TEST_F(CameraControllerTest, ASecondSustainedShakeReplacesTheFirstAndStoppingFad
     EXPECT_TRUE(camera->shakes.empty());
 }
 
+TEST_F(CameraControllerTest, AShakeWithBadNumbersMovesNothing) {
+    CameraController* camera = MakeCamera({1, 2, 3});
+    Frames(1);
+    camera->AddShake(CameraShake(1, 10, std::nanf(""), true, true, nullptr, 10));
+    camera->SetSustainShake(CameraShake(0, INFINITY, 1, true, true, nullptr, 10));
+    Frames(5);
+    ExpectNear(camera->transform()->position(), {1, 2, 3});
+    EXPECT_TRUE(std::isfinite(camera->transform()->rotation().w));
+}
+
 TEST_F(CameraControllerTest, TheDistanceFromTheOriginAttenuatesTheShake) {
     auto* cameraObject = engine::GameObject::Create("Cam");
     auto* origin = engine::GameObject::Create("Origin");
