@@ -16,6 +16,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "framework/characters/touch_stick_input.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
@@ -163,8 +164,13 @@ void PlayerCharacter::UpdateInputDirectional() {
         characterLocomotion.SetDirectionalDirection(Vector3::zero);
         return;
     }
-    // No touch stick yet: the keyboard axes are the input on every platform.
-    const Vector3 raw(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    Vector3 raw;
+    if (TouchStickInput::InUse()) {
+        const engine::Vector2 stick = TouchStickInput::direction(*this);
+        raw = Vector3(stick.x, 0, stick.y);
+    } else {
+        raw = Vector3(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    }
     ComputeMovement(raw);
     Vector3 moveDirection = direction;
     engine::Camera* camera = nullptr;
