@@ -25,8 +25,10 @@ void Hotspot::Awake() {
 }
 
 namespace {
+// The behaviour holds the live record (the hotspot's field is the authored copy).
 HPCursor* CursorOf(const HPCursor::Data& data) {
-    return data.enabled ? static_cast<HPCursor*>(data.instance.Get()) : nullptr;
+    auto* cursor = static_cast<HPCursor*>(data.instance.Get());
+    return cursor && cursor->data.enabled ? cursor : nullptr;
 }
 }  // namespace
 
@@ -46,8 +48,7 @@ void Hotspot::OnMouseOver() {
 // object is gone by now (children go first), so this is done here, and only while the image
 // shown is this hotspot's, so that another hotspot's image is kept.
 void Hotspot::OnDestroy() {
-    if (cursorData.enabled && cursorData.mouseOverCursor &&
-        engine::Cursor::texture() == cursorData.mouseOverCursor.Get())
+    if (cursorData.enabled && cursorData.mouseOverCursor && engine::Cursor::texture() == cursorData.mouseOverCursor.Get())
         engine::Cursor::SetCursor(nullptr, {});
 }
 

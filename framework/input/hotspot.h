@@ -15,6 +15,8 @@
 
 namespace Orvane::Core {
 
+// Each behaviour keeps its own copy of its record, which is the live one; the hotspot's fields
+// hold what was authored, with the behaviour's object and instance filled in.
 class Hotspot : public engine::Behaviour, public engine::IMouseReceiver {
     ENGINE_OBJECT(Hotspot, engine::Behaviour)
 public:

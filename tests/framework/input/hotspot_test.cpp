@@ -74,10 +74,12 @@ TEST_F(HotspotTest, TheCursorChangesWhileThePointerIsOverTheHotspot) {
     EXPECT_EQ(seen, (std::vector<bool>{false, true, true, true, false, false}));
 
     // A disabled record leaves the cursor alone.
-    hotspot->cursorData.enabled = false;
+    auto* cursor = static_cast<HPCursor*>(hotspot->cursorData.instance.Get());
+    cursor->data.enabled = false;
+    MoveTo(AWAY);
     MoveTo(CENTRE);
     EXPECT_FALSE(Custom());
-    hotspot->cursorData.enabled = true;
+    cursor->data.enabled = true;
     MoveTo(CENTRE);
     EXPECT_TRUE(Custom());
     // Destroyed while hovered: as if the pointer left.
