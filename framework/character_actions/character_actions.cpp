@@ -23,6 +23,7 @@ using engine::Vector3;
 ENGINE_DEFINE_TYPE(ActionCharacterJump, "Orvane.Characters.ActionCharacterJump") {}
 ENGINE_DEFINE_TYPE(ActionCharacterDash, "Orvane.Characters.ActionCharacterDash") {}
 ENGINE_DEFINE_TYPE(ActionCharacterDirection, "Orvane.Characters.ActionCharacterDirection") {}
+ENGINE_DEFINE_TYPE(ActionCharacterFollow, "Orvane.Characters.ActionCharacterFollow") {}
 ENGINE_DEFINE_TYPE(ActionCharacterMoveTo, "Orvane.Characters.ActionCharacterMoveTo") {}
 ENGINE_DEFINE_TYPE(ActionCharacterProperies, "Orvane.Characters.ActionCharacterProperies") {}
 ENGINE_DEFINE_TYPE(ActionCharacterRagdoll, "Orvane.Characters.ActionCharacterRagdoll") {}
@@ -103,7 +104,18 @@ bool ActionCharacterDirection::InstantExecute(engine::GameObject* invoker, const
             lastSelector.target = Core::TargetPosition::Target::Transform;
             lastSelector.targetTransform = invoker ? invoker->transform() : nullptr;
         }
+        c->characterLocomotion.faceDirectionTarget = lastSelector;
     }
+    return true;
+}
+
+// ---- follow ----
+
+bool ActionCharacterFollow::InstantExecute(engine::GameObject* invoker, const Core::ActionArray&, int) {
+    Character* c = ResolveCharacter(character, invoker);
+    if (!c) return true;
+    engine::Transform* t = actionType == ActionType::Follow ? followTarget.GetTransform(invoker) : nullptr;
+    c->characterLocomotion.FollowTarget(t, followMinRadius, followMaxRadius);
     return true;
 }
 

@@ -105,6 +105,28 @@ public:
     bool InstantExecute(engine::GameObject* invoker, const Core::ActionArray& actions, int index) override;
 };
 
+class ActionCharacterFollow : public Core::IAction {
+    ENGINE_OBJECT(ActionCharacterFollow, Core::IAction)
+public:
+    using IAction::InstantExecute;
+    enum class ActionType { Follow = 0, StopFollow = 1 };
+    Core::TargetCharacter character{Core::TargetCharacter::Target::Player};
+    ActionType actionType = ActionType::Follow;
+    Core::TargetGameObject followTarget{Core::TargetGameObject::Target::GameObject};
+    float followMinRadius = 2;
+    float followMaxRadius = 4;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("character", character);
+        v("actionType", actionType);
+        v("followTarget", followTarget);
+        v("followMinRadius", followMinRadius);
+        v("followMaxRadius", followMaxRadius);
+    }
+    bool InstantExecute(engine::GameObject* invoker, const Core::ActionArray& actions, int index) override;
+};
+
 class ActionCharacterMoveTo : public Core::IAction {
     ENGINE_OBJECT(ActionCharacterMoveTo, Core::IAction)
 public:

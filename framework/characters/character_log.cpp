@@ -32,12 +32,17 @@ void CharacterLog::Start() {
 }
 
 void CharacterLog::Update() {
-    if (auto* character = GetComponent<Character>(); character && character->ragdoll) {
-        const int state = static_cast<int>(character->ragdoll->GetState());
-        if (state != ragdollState_) {
-            static const char* const names[] = {"standing", "ragdoll", "recovering"};
-            ragdollState_ = state;
-            Write(names[state]);
+    if (auto* character = GetComponent<Character>()) {
+        const bool sliding = character->characterState.isSliding > 0.5f;
+        if (sliding != sliding_) Write(sliding ? "sliding" : "stopped sliding");
+        sliding_ = sliding;
+        if (character->ragdoll) {
+            const int state = static_cast<int>(character->ragdoll->GetState());
+            if (state != ragdollState_) {
+                static const char* const names[] = {"standing", "ragdoll", "recovering"};
+                ragdollState_ = state;
+                Write(names[state]);
+            }
         }
     }
     if (interval <= 0 || engine::Time::time() + 1e-4f < next_) return;

@@ -286,10 +286,17 @@ TEST_F(CharacterActionsTest, EachDirectionRunGetsItsOwnSelector) {
     face->directionTarget = Orvane::Core::TargetPosition(Orvane::Core::TargetPosition::Target::Invoker);
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
+    a->transform()->SetPosition({4, 0, 0});
+    b->transform()->SetPosition({-4, 0, 0});
+    const auto faced = [&] {
+        return c->characterLocomotion.faceDirectionTarget.GetPosition(nullptr, Orvane::Core::OffsetSpace::World);
+    };
     face->InstantExecute(a, {}, 0);
     EXPECT_EQ(face->lastSelector.targetTransform.Get(), a->transform());
+    EXPECT_EQ(faced(), Vector3(4, 0, 0));
     face->InstantExecute(b, {}, 0);
     EXPECT_EQ(face->lastSelector.targetTransform.Get(), b->transform());
+    EXPECT_EQ(faced(), Vector3(-4, 0, 0));  // the second invoker's, not the first one's
     EXPECT_EQ(face->directionTarget.target, Orvane::Core::TargetPosition::Target::Invoker);  // as authored
     EXPECT_EQ(c->characterLocomotion.faceDirection, CharacterLocomotion::FACE_DIRECTION::Target);
 }
@@ -301,6 +308,7 @@ TEST_F(CharacterActionsTest, WithoutACharacterEveryActionCompletesAndDoesNothing
     const Vector3 at = bystander->transform()->position();
     std::vector<Orvane::Core::IAction*> all = {
         Action<ActionCharacterJump>(),   Action<ActionCharacterDash>(),       Action<ActionCharacterDirection>(),
+        Action<ActionCharacterFollow>(),
         Action<ActionCharacterMoveTo>(), Action<ActionCharacterProperies>(),  Action<ActionCharacterRagdoll>(),
         Action<ActionCharacterRotateTowards>(), Action<ActionCharacterTeleport>(), Action<ActionCharacterMount>(),
         Action<ActionPlayerMovementInput>(), Action<ActionHeadTrack>()};
@@ -579,6 +587,32 @@ TEST_F(CharacterActionsTest, AVariableDestinationFollowsTheKindOfItsValue) {
     EXPECT_EQ(aim("thing").point, Vector3(6, 0, 1));
 
     EXPECT_EQ(aim("words").point, Vector3::zero);  // any other kind: the world origin
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterActionsTest, FollowWalksIntoTheRadiusAndStopFollowLetsGo) {
+    Floor();
+    Character* c = Npc();
+    auto* leader = GameObject::Create("Leader");
+    leader->transform()->SetPosition({0, 0.08f, 10});
+    auto* follow = Action<ActionCharacterFollow>();
+    follow->character = Invoker();
+    follow->followTarget.gameObject = leader;
+    Step(2);
+    follow->InstantExecute(c->gameObject(), {}, 0);
+    Step(250);
+    const float d = Vector3::Distance(c->transform()->position(), leader->transform()->position());
+    EXPECT_LT(d, 4.05f);
+    EXPECT_GT(d, 1.5f);
+    follow->actionType = ActionCharacterFollow::ActionType::StopFollow;
+    follow->InstantExecute(c->gameObject(), {}, 0);
+    leader->transform()->SetPosition({0, 0.08f, 30});
+    const Vector3 at = c->transform()->position();
+    Step(100);
+    EXPECT_LT(Vector3::Distance(c->transform()->position(), at), 0.1f);
 }
 
 }  // namespace
