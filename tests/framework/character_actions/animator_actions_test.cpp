@@ -171,3 +171,42 @@ TEST_F(AnimatorActionsTest, WithoutAnAnimatorEveryAnimationActionDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorActionsTest, HandReachesAndTheModelIsReplaced) {
+    Floor();
+    Character* c = Make({0, 0.08f, 0}, "Npc", true, true, [](CharacterAnimator& a) { a.useHandIK = true; });
+    Step(3);
+    CharacterAnimator* a = c->GetCharacterAnimator();
+    ASSERT_NE(a->GetCharacterHandIK(), nullptr);
+    auto* door = GameObject::Create("Handle");
+    door->transform()->SetPosition({0.4f, 1.1f, 0.5f});
+    auto* reach = Action<ActionCharacterHand>();
+    reach->hand = CharacterHandIK::Limb::RightHand;
+    reach->reachTarget.gameObject = door;
+    reach->duration = 0.4f;
+    reach->InstantExecute(c->gameObject(), {}, 0);
+    const auto& right = a->GetCharacterHandIK()->hands[1];
+    EXPECT_EQ(right.target.Get(), door->transform());
+    EXPECT_FLOAT_EQ(right.duration, 0.4f);
+    EXPECT_GT(right.to, right.from);
+    reach->action = ActionCharacterHand::Action::LetGo;
+    reach->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_LT(a->GetCharacterHandIK()->hands[1].to, 1e-4f);
+
+    // A new model from another humanoid object: the old model goes, the copy takes its place.
+    engine::Ref<GameObject> old = a->model();
+    engine::Animator* other = Model(nullptr, "OtherHumanoid");
+    other->transform()->SetPosition({20, 0, 0});
+    auto* swap = Action<ActionCharacterModel>();
+    swap->prefabModel.gameObject = other->gameObject();
+    swap->InstantExecute(c->gameObject(), {}, 0);
+    Step(2);
+    EXPECT_EQ(old.Get(), nullptr);
+    ASSERT_NE(a->model(), nullptr);
+    EXPECT_TRUE(a->model()->transform()->IsChildOf(c->transform()));
+    EXPECT_NE(a->model(), other->gameObject());
+}
+
+}  // namespace
