@@ -81,6 +81,13 @@ def slot(x, y):
     return (0, 0, 0, 0)
 
 
+def segment(x, y, x0, y0, x1, y1):
+    """Distance from (x, y) to the segment (x0, y0)-(x1, y1); pictures count y downwards."""
+    dx, dy = x1 - x0, y1 - y0
+    t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - x0 - t * dx, y - y0 - t * dy)
+
+
 def circle(cx, cy, r):
     return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
@@ -289,10 +296,10 @@ def outline(shade):
     return faint
 
 
-def slot_frame(rim):
+def slot_frame(rim, fill=(0.1, 0.12, 0.18, 0.96)):
     def shade(x, y):
         if rounded(x, y, 0.08, 0.08, 0.92, 0.92, 0.14):
-            return (0.1, 0.12, 0.18, 0.96)
+            return fill
         if rounded(x, y, 0.0, 0.0, 1.0, 1.0, 0.2):
             return (*rim, 1)
         return (0, 0, 0, 0)
@@ -305,9 +312,11 @@ def inventory_view():
     t = Template("An item view of the inventory window: a tap uses the item; dragged, it goes onto an equipment slot, "
                  "another item (their recipe) or out into the world. While the pointer or a finger is on it, its "
                  "description shows. Made by tools/make_inventory_windows.py.")
+    # Pressed (or with an item dragged over it), the slot takes a gold rim.
     root, _ = t.add("InventoryItem", None, rt((0, 1), (0, 1), size=(150, 184), pivot=(0, 1)),
-                                 image(sprite("Slot"), (0.16, 0.19, 0.26, 0.96), raycast=True),
-                                 {"type": "Button", "id": None, "onClick": {"calls": [{"target": {"ref": 0}, "method": "OnClick"}]}})
+                    image(sprite("ItemSlot"), (1, 1, 1, 1), raycast=True),
+                    {"type": "Button", "id": None, "transition": 2, "spriteState": {"pressedSprite": sprite("ItemSlotHot")},
+                     "onClick": {"calls": [{"target": {"ref": 0}, "method": "OnClick"}]}})
     _, (icon,) = t.add("Icon", root, rt((0.5, 1), (0.5, 1), (0, -12), (112, 112), (0.5, 1)),
                        image(None, (1, 1, 1, 1), sliced=False, extra={"preserveAspect": True}))
     _, (label,) = t.add("Name", root, rt((0, 0), (1, 0), (0, 14), (-12, 40), (0.5, 0)), text(22, (0.92, 0.93, 0.96, 1)))
@@ -377,14 +386,24 @@ def inventory_window():
     tabs, _ = t.add("Tabs", items, rt((0, 1), (1, 1), (0, 0), (0, 56), (0.5, 1)),
                     {"type": "HorizontalLayoutGroup", "spacing": 12, "childControlWidth": True, "childControlHeight": True,
                      "childForceExpandWidth": True, "childForceExpandHeight": True})
-    tab_ids = []
+    tab_ids, bars = [], []
     for key, caption, mask in TABS:
         tab, _ = t.add("Tab" + caption, tabs, {"type": "RectTransform"},
                        image(sprite("Slot"), (0.2, 0.24, 0.34, 1), raycast=True),
                        {"type": "Button", "id": None, "onClick": {"calls": [{"target": {"ref": 0}, "method": "SetItemTypes",
                                                                              "argument": mask}]}})
         t.add("Label", tab, rt((0, 0), (1, 1)), localized(26, key, caption, (0.95, 0.95, 0.98, 1)))
+        bar_obj, _ = t.add("Picked", tab, rt((0, 0), (1, 0), (0, 4), (-28, 5), (0.5, 0)), image(None, (1.0, 0.8, 0.28, 1), sliced=False))
+        if mask != -1:
+            t.doc["objects"][-1]["active"] = False
         tab_ids.append(tab)
+        bars.append(bar_obj)
+    # A tab shows its own bar and hides the others'.
+    for obj in t.doc["objects"]:
+        if obj["id"] in tab_ids:
+            calls = obj["components"][2]["onClick"]["calls"]
+            calls += [{"target": {"ref": bar}, "method": "SetActive", "argument": bar == bars[tab_ids.index(obj["id"])]}
+                      for bar in bars]
     view, content_rt, _ = scroll_grid(t, items, rt((0, 0), (1, 1), (0, -40), (0, -80)))
     list_component = {"type": "Orvane.Inventory.ItemsListUI", "id": t.next, "container": {"ref": content_rt},
                       "prefabItem": {"asset": RES + "InventoryItem.prefab.json"}}
@@ -412,7 +431,7 @@ def inventory_window():
     t.doc["objects"][-3]["components"].append({"type": "Orvane.Inventory.WeightUI", "text": {"ref": weight_text}})
 
     # The picture that follows the pointer while an item is dragged: above everything, never hit.
-    _, (floating,) = t.add("Floating", top, rt((0, 0), (0, 0), (0, 0), (120, 120)),
+    _, (floating,) = t.add("Floating", top, rt((0, 0), (0, 0), (0, 0), (150, 150)),
                            image(None, (1, 1, 1, 0.9), sliced=False, extra={"preserveAspect": True}))
     mgr = {"type": "Orvane.Inventory.InventoryUIManager", "id": t.next, "floatingItem": {"ref": floating}}
     t.next += 1
@@ -445,10 +464,13 @@ def main():
     sprite_asset("SlotEmpty", "An equipment slot with nothing worn: a dim rim, nine-sliced.", 16)
     write_png(os.path.join(OUT, "SlotWorn.png"), 64, slot_frame((1.0, 0.8, 0.28)))
     sprite_asset("SlotWorn", "An equipment slot with an item worn: a gold rim, nine-sliced.", 16)
+    write_png(os.path.join(OUT, "ItemSlot.png"), 64, slot_frame((0.26, 0.3, 0.4), (0.16, 0.19, 0.26, 0.97)))
+    sprite_asset("ItemSlot", "An item view of the inventory window, nine-sliced.", 16)
+    write_png(os.path.join(OUT, "ItemSlotHot.png"), 64, slot_frame((1.0, 0.8, 0.28), (0.22, 0.25, 0.33, 0.97)))
+    sprite_asset("ItemSlotHot", "An item view pressed, or with an item dragged over it: a gold rim, nine-sliced.", 16)
     write_png(os.path.join(OUT, "Check.png"), 48, layers(
         (circle(0.5, 0.5, 0.48), (0.2, 0.7, 0.35)),
-        (lambda x, y: (abs((y - 0.58) - (x - 0.42) * -1) < 0.07 and 0.25 < x < 0.45)
-         or (abs((y - 0.66) - (x - 0.42) * 1.2 + 0.08) < 0.07 and 0.4 < x < 0.76), (1, 1, 1))))
+        (lambda x, y: segment(x, y, 0.27, 0.5, 0.43, 0.67) < 0.07 or segment(x, y, 0.43, 0.67, 0.75, 0.32) < 0.07, (1, 1, 1))))
     sprite_asset("Check", "The mark on an item view whose item is worn.")
     write_png(os.path.join(OUT, "Weight.png"), 48, layers(
         (lambda x, y: 0.14 <= x <= 0.86 and 0.34 <= y <= 0.9 and abs(x - 0.5) <= 0.22 + (y - 0.34) * 0.4, (0.7, 0.74, 0.8)),
