@@ -407,13 +407,22 @@ void DraggablePanel::MovePanel(engine::BaseEventData* eventData) {
     engine::PointerEventData* pointer = AsPointer(eventData);
     engine::RectTransform* panel = targetPanel.Get();
     if (!pointer || !panel) return;
-    engine::Vector2 position = panel->anchoredPosition + GetPonterDataDeltaUnscaled(pointer->delta);
+    const engine::Vector2 current = panel->anchoredPosition;
+    engine::Vector2 position = current + GetPonterDataDeltaUnscaled(pointer->delta);
     engine::RectTransform* parent = panel->parentRect();
     if (constraintWithinScreen && parent) {
+        // The bounds in the parent's space, taken back to anchored positions: a panel anchored
+        // anywhere but the parent's centre stays inside too.
         const engine::Rect inner = panel->rect();
         const engine::Rect outer = parent->rect();
-        position.x = engine::Mathf::Clamp(position.x, outer.xMin() - inner.xMin(), outer.xMax() - inner.xMax());
-        position.y = engine::Mathf::Clamp(position.y, outer.yMin() - inner.yMin(), outer.yMax() - inner.yMax());
+        const engine::Vector2 shift = current - panel->LayoutLocalPosition();
+        const auto clamp = [](float v, float low, float high) {
+            return high < low
+                       ? low
+                       : engine::Mathf::Clamp(v, low, high);  // a panel wider than its parent keeps its low edge in
+        };
+        position.x = clamp(position.x, outer.xMin() - inner.xMin() + shift.x, outer.xMax() - inner.xMax() + shift.x);
+        position.y = clamp(position.y, outer.yMin() - inner.yMin() + shift.y, outer.yMax() - inner.yMax() + shift.y);
     }
     panel->anchoredPosition = position;
 }

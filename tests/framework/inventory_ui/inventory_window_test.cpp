@@ -273,9 +273,13 @@ TEST_F(InventoryWindowTest, DropsOnViewsSlotsTargetsAndTheWorld) {
     const engine::Vector3 hit{1, -0.1f, 6};
     EXPECT_TRUE(DropOn(gemView, ground, hit));
     EXPECT_EQ(inventory->GetInventoryAmountOfItem(1), 1);
-    std::vector<engine::GameObject*> crates;
-    for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>(true))
-        if (box->gameObject()->name == "Crate(Clone)") crates.push_back(box->gameObject());
+    const auto placedCrates = [] {
+        std::vector<engine::GameObject*> found;
+        for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>(true))
+            if (box->gameObject()->name == "Crate(Clone)") found.push_back(box->gameObject());
+        return found;
+    };
+    std::vector<engine::GameObject*> crates = placedCrates();
     ASSERT_EQ(crates.size(), 1u);
     const engine::Vector3 placed = crates[0]->transform()->position();
     EXPECT_NEAR(placed.x, 1, 1e-4);
@@ -296,6 +300,13 @@ TEST_F(InventoryWindowTest, DropsOnViewsSlotsTargetsAndTheWorld) {
     engine::Object::DestroyImmediate(player);
     DropOn(gemView, ground, hit);
     EXPECT_EQ(inventory->GetInventoryAmountOfItem(1), 3);
+    EXPECT_EQ(placedCrates().size(), 2u);
+    // A view left over from a hidden window, its units gone meanwhile: no unit, so no copy.
+    MakePlayer();
+    InventoryUIManager::CloseInventory();
+    inventory->SubstractItemFromInventory(1, 3);
+    DropOn(gemView, ground, hit);
+    EXPECT_EQ(placedCrates().size(), 2u);
     // No hit at all: nothing but the end of the drag.
     EXPECT_FALSE(DropOn(gemView, nullptr));
 }
@@ -351,6 +362,20 @@ TEST_F(InventoryWindowTest, DraggablePanelMovesByTheDeltaWithinItsParent) {
     EXPECT_EQ(panel->anchoredPosition.x, parent.xMax() - 202);
     drag->MovePanel(nullptr);  // no event data: nothing
     EXPECT_EQ(panel->anchoredPosition.x, parent.xMax() - 202);
+
+    // Anchored at the parent's left edge by its own left edge, as the default window is: the
+    // bounds are the parent's edges all the same, not a half screen off to the left.
+    drag->constraintWithinScreen = true;
+    panel->anchorMin = panel->anchorMax = {0, 0.5f};
+    panel->pivot = {0, 0.5f};
+    panel->anchoredPosition = {40, 0};
+    for (auto [delta, expected] :
+         {std::pair{engine::Vector2{100000, 0}, engine::Vector2{parent.width - 400, 0}},
+          {engine::Vector2{-100000, -100000}, engine::Vector2{0, -(parent.height - 300) / 2}}}) {
+        data.delta = delta;
+        drag->MovePanel(&data);
+        EXPECT_EQ(panel->anchoredPosition, expected);
+    }
 }
 
 TEST_F(InventoryWindowTest, CurrencyAndWeightTexts) {
