@@ -16,9 +16,10 @@ status=$?
 grep -q '^\[error\]\|^\[warning\]' "$out" && fail "the run logged warnings or errors"
 grep -q '^\[info\] saved$' "$out" || fail "the run did not get to the save"
 
-# Held: 3 scrap - 2 for the recipe - 1 into the bin; 2 medkits - 1 used - 1 dropped; the hat
-# went into the recipe; the vest stays. No money changed hands.
-want='{"playerItemsUUIDS":[104],"playerItemsStack":[1],"playerCurrencyAmount":75}'
+# Held: 3 scrap - 2 for the recipe - 1 into the bin; 3 medkits - 1 used - 1 dropped into the world
+# (the one a finger let go over the window's grid stays); the hat went into the recipe; the vest
+# stays. No money changed hands.
+want='{"playerItemsUUIDS":[102,104],"playerItemsStack":[1,1],"playerCurrencyAmount":75}'
 got=$(value gamedata:00:inventory)
 [ "$got" = "$want" ] || fail "the inventory's record is $got"
 # Worn: the vest in slots 1 and 2 (it fills both of its types); slot 0 free again after the click.
