@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 const char* VIEW = R"({"format":"busdefense-scene/1","objects":[
   {"id":1,"name":"View","components":[{"type":"RectTransform"},{"type":"Image","id":9},
     {"type":"Button","id":8,"transition":1,"targetGraphic":{"ref":9}},
-    {"type":"Orvane.Inventory.ItemUI","id":2,"textName":{"ref":4},"containerAmount":{"ref":5},"textAmount":{"ref":7},"equipped":{"ref":10}}]},
+    {"type":"Orvane.Inventory.ItemUI","id":2,"color":{"ref":9},"textName":{"ref":4},"containerAmount":{"ref":5},"textAmount":{"ref":7},"equipped":{"ref":10}}]},
   {"id":3,"name":"Name","parent":1,"components":[{"type":"Text","id":4}]},
   {"id":5,"name":"Frame","parent":1,"components":[]},
   {"id":6,"name":"Amount","parent":5,"components":[{"type":"Text","id":7}]},
@@ -70,6 +70,7 @@ protected:
             assets / "Resources/Crate.prefab.json",
             R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Crate","components":[{"type":"BoxCollider"}]}]})");
         gem = AddItem({1, 15, 99, 2.5f, TypeBit(1)});
+        gem->itemColor = {0.9f, 0.2f, 0.3f, 1};
         bolt = AddItem({2, 7, 99, 1, TypeBit(2)});
         hat = AddItem({3, 30, 99, 0, TypeBit(1)});
         hat->equipable = true;
@@ -181,6 +182,7 @@ TEST_F(InventoryWindowTest, ListsFollowTheInventoryThroughTypeFiltersAndAmounts)
     ItemsListUI* list = InWindow<ItemsListUI>();
     // An amount of 1 hides the amount frame; any other shows it.
     EXPECT_EQ(Shown(), (std::map<int, std::string>{{1, "item1"}, {2, "item2 x4"}}));
+    EXPECT_EQ(list->currentItems.at(1)->color->color, gem->itemColor);
     inventory->AddItemToInventory(1, 1);
     inventory->AddItemToInventory(3, 1);
     EXPECT_EQ(Shown(), (std::map<int, std::string>{{1, "item1 x2"}, {2, "item2 x4"}, {3, "item3"}}));
@@ -241,6 +243,11 @@ TEST_F(InventoryWindowTest, DropsOnViewsSlotsTargetsAndTheWorld) {
     EXPECT_EQ(inventory->GetInventoryAmountOfItem(2), 1);
     EXPECT_TRUE(DropOn(hatView, gemView->gameObject()));
     EXPECT_EQ(inventory->GetInventoryAmountOfItem(3), 1);
+    // Combining by drags switched off in the settings: the recipe is not tried.
+    database->inventorySettings.dragItemsToCombine = false;
+    DropOn(gemView, boltView->gameObject());
+    EXPECT_EQ(inventory->GetInventoryAmountOfItem(1), 2);
+    database->inventorySettings.dragItemsToCombine = true;
     EXPECT_EQ(boltView->button->targetGraphic->tintColor(), engine::Color::white) << "highlight undone";
 
     // Onto the slot: worn, shown in the slot and marked on the view; a click on the slot takes it off.
