@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
+#include "engine/render/cursor.h"
 #include "engine/serialization/instantiate.h"
 #include "framework/catalogue/event_system/event_system_manager.h"
 #include "framework/inventory/inventory_manager.h"
@@ -232,13 +233,15 @@ void ItemUI::UpdateUI(Item* shown, int amount) {
 }
 
 void ItemUI::OnClick() {
-    // There is no pointer picture to restore: the engine draws the system pointer throughout.
+    engine::Cursor::SetCursor(nullptr);
     Item* used = item.Get();
     if (InventoryManager* inventory = InventoryManager::Instance(); inventory && used)
         inventory->ConsumeItem(used->uuid);
 }
 
 void ItemUI::OnDragBegin(engine::BaseEventData* eventData) {
+    if (engine::Texture2D* picture = DragCursor())
+        engine::Cursor::SetCursor(picture, DATABASE_INVENTORY->inventorySettings.cursorDragHotspot);
     Item* dragged = item.Get();
     engine::PointerEventData* pointer = AsPointer(eventData);
     if (DATABASE_INVENTORY && DATABASE_INVENTORY->inventorySettings.onDragGrabItem && dragged && dragged->sprite)
@@ -267,7 +270,12 @@ void ItemUI::OnDragMove(engine::BaseEventData* eventData) {
     pointer->Use();
 }
 
+engine::Texture2D* ItemUI::DragCursor() {
+    return DATABASE_INVENTORY ? DATABASE_INVENTORY->inventorySettings.cursorDrag.Get() : nullptr;
+}
+
 void ItemUI::OnDragEnd(engine::BaseEventData* eventData) {
+    if (DragCursor()) engine::Cursor::SetCursor(nullptr);
     InventoryUIManager::OnDragItem(nullptr, false);
     HighlightButton(highlighted_.Get(), false);
     HighlightButton(button.Get(), false);

@@ -154,6 +154,8 @@ public:
     static void HighlightButton(engine::Button* target, bool highlight);
 
 private:
+    // The settings' pointer picture while dragging, or none.
+    static engine::Texture2D* DragCursor();
     // Step 4 of the drop: a copy of the item's object at the hit (at most the drop distance from
     // the player) for one unit.
     void DropInWorld(Item& dragged, engine::Vector3 hit, int pointerId);

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursor.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
@@ -153,6 +154,29 @@ TEST_F(WindowTest, DrawsFramesTakesInputAndHearsTheCloseRequest) {
     EXPECT_FALSE(window->ProcessEvents());
     EXPECT_TRUE(window->closeRequested());
     Graphics::SetSurface(nullptr);
+}
+
+// The pointer picture chosen through Cursor shows from the next presented frame (an odd size, a
+// hotspot outside the picture clamped into it), and the system arrow comes back when it is cleared.
+TEST_F(WindowTest, ShowsThePointerPictureChosenByTheGame) {
+    WindowSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    render_test::PinGraphicsDrivers();
+    ObjectPtr<Texture2D> hand(new Texture2D(13, 7));
+    hand->SetPixel(0, 0, Color(1, 0, 0, 1));
+    Cursor::SetCursor(hand.get(), {40, 2});
+    window->Present();
+    SDL_Cursor* shown = SDL_GetCursor();
+    EXPECT_NE(shown, SDL_GetDefaultCursor());
+    window->Present();  // no new choice: the same picture stays
+    EXPECT_EQ(SDL_GetCursor(), shown);
+    Cursor::SetCursor(nullptr);
+    window->Present();
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/physics/primitive_colliders.h"
+#include "engine/render/cursor.h"
 #include "engine/render/screen.h"
 #include "engine/serialization/instantiate.h"
 #include "engine/ui/canvas.h"
@@ -337,6 +338,20 @@ TEST_F(InventoryWindowTest, FloatingPictureFollowsThePointerInCanvasUnits) {
     EXPECT_EQ(window->floatingItemRT->anchoredPosition, (engine::Vector2{600, 160}));
     view->OnDragEnd(&data);
     EXPECT_FALSE(window->floatingItem->gameObject()->activeSelf());
+    EXPECT_EQ(engine::Cursor::texture(), nullptr) << "no drag picture set: the system arrow throughout";
+
+    // With a drag picture in the settings, the pointer shows it while an item is dragged.
+    engine::ObjectPtr<engine::Texture2D> hand(new engine::Texture2D(8, 8));
+    database->inventorySettings.cursorDrag = hand.get();
+    database->inventorySettings.cursorDragHotspot = {2, 3};
+    view->OnDragBegin(&data);
+    EXPECT_EQ(engine::Cursor::texture(), hand.get());
+    EXPECT_EQ(engine::Cursor::hotspot(), (engine::Vector2{2, 3}));
+    view->OnDragEnd(&data);
+    EXPECT_EQ(engine::Cursor::texture(), nullptr);
+    engine::Cursor::SetCursor(hand.get());
+    view->OnClick();  // a tap restores the system arrow as well
+    EXPECT_EQ(engine::Cursor::texture(), nullptr);
     // A screen of another shape: the factor the canvas draws with (log blend of the two ratios).
     engine::Screen::SetResolution(1920, 540);
     EXPECT_NEAR(window->ScaleFactor(), std::sqrt(1.0f * 0.5f), 1e-5);
