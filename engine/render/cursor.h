@@ -1,26 +1,37 @@
-// The pointer picture: a texture with its hotspot chosen by game code, or the system's arrow. A
-// window shows the latest choice when it presents a frame; without a window the choice is only
-// kept (phones have no pointer to draw).
+// The pointer cursor: its image (drawn by the renderer over everything, at the mouse, with its
+// click point on the mouse position), whether it shows, and whether it is locked or confined.
+// The window hides the system cursor while an image is set or the cursor is hidden or locked.
 #pragma once
-
-#include <cstdint>
 
 #include "engine/core/math/vector2.h"
 #include "engine/core/object.h"
-#include "engine/render/texture_2d.h"
 
 namespace engine {
 
+class Texture2D;
+
+// Stored as numbers in game data, hence the fixed values.
+enum class CursorLockMode : int { None = 0, Locked = 1, Confined = 2 };
+
 class Cursor {
 public:
-    // `hotspot` is the pixel of the picture that points, from its top-left corner. None: the
-    // system arrow again.
-    static void SetCursor(Texture2D* texture, Vector2 hotspot = {});
+    // None restores the system cursor. `hotspot` is the click point in the image's pixels from
+    // its top-left corner.
+    static void SetCursor(Texture2D* texture, Vector2 hotspot);
     static Texture2D* texture();
     static Vector2 hotspot();
-    // Counts the choices made, so that a window applies each one once.
-    static uint64_t changes();
-    static void Reset() { SetCursor(nullptr); }
+
+    static bool visible();
+    static void SetVisible(bool visible);
+    static CursorLockMode lockState();
+    static void SetLockState(CursorLockMode mode);
+
+    // Where the image is drawn this frame, in screen pixels (origin bottom-left): false when
+    // nothing is drawn (no image, hidden, locked, or no mouse).
+    static bool DrawnRect(float& x, float& y, float& width, float& height);
+
+    // The system cursor, visible, unlocked (tests).
+    static void Reset();
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,31 +17,7 @@ namespace engine {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    SDL_Cursor* cursor = nullptr;  // the picture made from Cursor's texture, if any
-    uint64_t cursorChanges = 0;
 };
-
-namespace {
-
-// A colour pointer from the texture (rows bottom-up) and its top-left hotspot; none when SDL
-// cannot make one, and the system arrow is kept.
-SDL_Cursor* MakeCursor(const Texture2D& texture, Vector2 hotspot) {
-    const int w = texture.width(), h = texture.height();
-    if (w <= 0 || h <= 0 || texture.rawData().size() < static_cast<size_t>(w) * h * 4) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    const uint8_t* pixels = texture.rawData().data();
-    for (int y = 0; y < h; ++y)
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                    pixels + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4);
-    const int hx = std::clamp(static_cast<int>(hotspot.x), 0, w - 1);
-    const int hy = std::clamp(static_cast<int>(hotspot.y), 0, h - 1);
-    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hx, hy);
-    SDL_FreeSurface(surface);
-    return cursor;
-}
-
-}  // namespace
 
 bool Window::DisplayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -108,10 +83,6 @@ Window::~Window() {
         SDL_GL_MakeCurrent(impl_->window, nullptr);
         SDL_GL_DeleteContext(impl_->context);
     }
-    if (impl_->cursor) {
-        SDL_SetCursor(SDL_GetDefaultCursor());
-        SDL_FreeCursor(impl_->cursor);
-    }
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -134,13 +105,19 @@ bool Window::MakeCurrent() {
 
 void Window::Present() {
     if (!impl_ || !impl_->window) return;
+    ApplyCursor();
     SDL_GL_SwapWindow(impl_->window);
-    if (Cursor::changes() == impl_->cursorChanges) return;
-    impl_->cursorChanges = Cursor::changes();
-    SDL_Cursor* next = Cursor::texture() ? MakeCursor(*Cursor::texture(), Cursor::hotspot()) : nullptr;
-    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
-    if (impl_->cursor) SDL_FreeCursor(impl_->cursor);
-    impl_->cursor = next;
+}
+
+// The system cursor gives way to the drawn image, and follows the cursor's lock.
+void Window::ApplyCursor() {
+    const CursorLockMode lock = Cursor::lockState();
+    const bool system = Cursor::visible() && !Cursor::texture() && lock != CursorLockMode::Locked;
+    if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != system) SDL_ShowCursor(system ? SDL_ENABLE : SDL_DISABLE);
+    const SDL_bool relative = lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetRelativeMouseMode() != relative) SDL_SetRelativeMouseMode(relative);
+    const SDL_bool grab = lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetWindowGrab(impl_->window) != grab) SDL_SetWindowGrab(impl_->window, grab);
 }
 
 void Window::UpdateSize() {

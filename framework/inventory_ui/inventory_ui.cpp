@@ -233,7 +233,7 @@ void ItemUI::UpdateUI(Item* shown, int amount) {
 }
 
 void ItemUI::OnClick() {
-    engine::Cursor::SetCursor(nullptr);
+    engine::Cursor::SetCursor(nullptr, {});
     Item* used = item.Get();
     if (InventoryManager* inventory = InventoryManager::Instance(); inventory && used)
         inventory->ConsumeItem(used->uuid);
@@ -275,7 +275,7 @@ engine::Texture2D* ItemUI::DragCursor() {
 }
 
 void ItemUI::OnDragEnd(engine::BaseEventData* eventData) {
-    if (DragCursor()) engine::Cursor::SetCursor(nullptr);
+    if (DragCursor()) engine::Cursor::SetCursor(nullptr, {});
     InventoryUIManager::OnDragItem(nullptr, false);
     HighlightButton(highlighted_.Get(), false);
     HighlightButton(button.Get(), false);

@@ -17,6 +17,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
 #include "engine/render/cursor.h"
+#include "engine/render/texture_2d.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
@@ -156,27 +157,34 @@ TEST_F(WindowTest, DrawsFramesTakesInputAndHearsTheCloseRequest) {
     Graphics::SetSurface(nullptr);
 }
 
-// The pointer picture chosen through Cursor shows from the next presented frame (an odd size, a
-// hotspot outside the picture clamped into it), and the system arrow comes back when it is cleared.
-TEST_F(WindowTest, ShowsThePointerPictureChosenByTheGame) {
+// The system cursor shows only while no image is drawn in its place and it is neither hidden
+// nor locked.
+TEST_F(WindowTest, TheSystemCursorGivesWayToTheDrawnImage) {
     WindowSettings settings;
-    settings.width = 160;
-    settings.height = 120;
+    settings.width = 64;
+    settings.height = 64;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(settings, error);
     ASSERT_TRUE(window) << error;
     render_test::PinGraphicsDrivers();
-    ObjectPtr<Texture2D> hand(new Texture2D(13, 7));
-    hand->SetPixel(0, 0, Color(1, 0, 0, 1));
-    Cursor::SetCursor(hand.get(), {40, 2});
-    window->Present();
-    SDL_Cursor* shown = SDL_GetCursor();
-    EXPECT_NE(shown, SDL_GetDefaultCursor());
-    window->Present();  // no new choice: the same picture stays
-    EXPECT_EQ(SDL_GetCursor(), shown);
-    Cursor::SetCursor(nullptr);
-    window->Present();
-    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    Texture2D image(8, 8);
+    Cursor::Reset();
+    auto shown = [&] {
+        window->Present();
+        return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+    };
+    EXPECT_TRUE(shown());
+    Cursor::SetCursor(&image, {0, 0});
+    EXPECT_FALSE(shown()) << "the image is drawn instead";
+    Cursor::SetCursor(nullptr, {0, 0});
+    EXPECT_TRUE(shown());
+    Cursor::SetVisible(false);
+    EXPECT_FALSE(shown());
+    Cursor::SetVisible(true);
+    Cursor::SetLockState(CursorLockMode::Locked);
+    EXPECT_FALSE(shown());
+    Cursor::Reset();
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_F(InventoryWindowTest, FloatingPictureFollowsThePointerInCanvasUnits) {
     EXPECT_EQ(engine::Cursor::hotspot(), (engine::Vector2{2, 3}));
     view->OnDragEnd(&data);
     EXPECT_EQ(engine::Cursor::texture(), nullptr);
-    engine::Cursor::SetCursor(hand.get());
+    engine::Cursor::SetCursor(hand.get(), {});
     view->OnClick();  // a tap restores the system arrow as well
     EXPECT_EQ(engine::Cursor::texture(), nullptr);
     // A screen of another shape: the factor the canvas draws with (log blend of the two ratios).
