@@ -210,3 +210,26 @@ TEST_F(AnimatorActionsTest, HandReachesAndTheModelIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorActionsTest, DefaultStateSwapsTheRuntimeController) {
+    Character* c = Animated();
+    CharacterAnimator* a = c->GetCharacterAnimator();
+    std::string error;
+    auto* walk = dynamic_cast<engine::AnimatorController*>(engine::AssetRegistry::Load(
+        "animation/walk_circle.asset.json", engine::AnimatorController::StaticType(), error));
+    ASSERT_NE(walk, nullptr) << error;
+    auto state = engine::MakeObject<CharacterState>();
+    state->rtcSimple = walk;
+    auto* reset = Action<ActionCharacterDefaultState>();
+    reset->state = state.get();
+    ASSERT_NE(a->characterAnimation->runtimeController.Get(), walk);
+    reset->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_EQ(a->characterAnimation->runtimeController.Get(), walk);
+    reset->state = nullptr;  // no state: nothing changes
+    reset->InstantExecute(c->gameObject(), {}, 0);
+    EXPECT_EQ(a->characterAnimation->runtimeController.Get(), walk);
+}
+
+}  // namespace
