@@ -12,11 +12,13 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/gl/shadow_pass.h"
 #include "engine/render/gl/skinned_draw.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
@@ -72,7 +74,8 @@ PixelBox ToPixels(const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 cameraPos) {
+void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 cameraPos, const ShadowPass* shadows,
+                 const ShadowFrame& shadow) {
     std::vector<Light*> dirs, points;
     for (Light* l : lights) (l->type == LightType::Directional ? dirs : points).push_back(l);
     std::stable_sort(dirs.begin(), dirs.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
@@ -113,6 +116,12 @@ void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 camera
     Color a = RenderSettings::ambientLight();
     glUniform3f(p.Loc("uAmbient"), a.r, a.g, a.b);
     glUniform3f(p.Loc("uCameraPosition"), cameraPos.x, cameraPos.y, cameraPos.z);
+    if (shadows) {
+        int index = -1;
+        for (int i = 0; i < nd; ++i)
+            if (dirs[static_cast<size_t>(i)] == shadow.light) index = i;
+        shadows->Bind(p, shadow, index);
+    }
 }
 
 // Drawn after the opaque surfaces, on the far plane: pixels they cover skip the sky's shading.
@@ -158,7 +167,7 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
         const DrawItem& it = items[first];
         size_t end = first + 1;
         while (end < items.size() && items[end].mesh == it.mesh && items[end].material == it.material &&
-               mirrored[end] == mirrored[first])
+               mirrored[end] == mirrored[first] && items[end].renderer->receiveShadows == it.renderer->receiveShadows)
             ++end;
         GlMesh* gm = d.MeshFor(*it.mesh);
         if (gm) {
@@ -171,9 +180,10 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
                 glUniform4f(p.Loc("uUVTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                             m.mainTextureOffset.y);
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get()));
+                glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get(), true));
                 boundMaterial = it.material;
             }
+            glUniform1i(p.Loc("uReceiveShadows"), it.renderer->receiveShadows ? 1 : 0);
             // A mirroring scale turns the winding over.
             glFrontFace(mirrored[first] ? GL_CCW : GL_CW);
             glBindVertexArray(gm->vao);
@@ -242,7 +252,16 @@ GlTarget* AcquireTemporary(GlDevice& d, int w, int h) {
     return AcquireTemporary(d, w, h);
 }
 
-void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box) {
+// The multisampled target's pixels into the main one (the whole frame: resolving blits
+// must keep their rectangles).
+void Resolve(GlDevice& d, int w, int h) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.multisampled.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.main.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box, bool multisampled) {
     std::vector<IImageEffect*> effects;
     for (Behaviour* b : cam.gameObject()->GetComponents<Behaviour>())
         if (auto* e = dynamic_cast<IImageEffect*>(b); e && b->isActiveAndEnabled()) effects.push_back(e);
@@ -251,6 +270,9 @@ void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box) {
     GlTarget* a = AcquireTemporary(d, box.w, box.h);
     GlTarget* b = AcquireTemporary(d, box.w, box.h);
     if (!a || !b) return;
+    // Effects read and write single-sampled pixels: the camera's image is resolved first and,
+    // once changed, drawn back so that later cameras and the overlay land on it.
+    if (multisampled) Resolve(d, d.main.width, d.main.height);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.main.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, a->fbo);
@@ -275,6 +297,7 @@ void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.main.fbo);
     glBlitFramebuffer(0, 0, box.w, box.h, box.x, box.y, box.x + box.w, box.y + box.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+    if (multisampled) BlitTarget(d, d.main, d.multisampled, nullptr);
     for (size_t i = 0; i < d.temporaryInUse.size(); ++i) d.temporaryInUse[i] = false;
 }
 
@@ -315,8 +338,13 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         Debug::LogError("cannot make a " + std::to_string(W) + "x" + std::to_string(H) + " frame buffer");
         return false;
     }
+    // With anti-aliasing the cameras and the overlay draw multisampled, resolved at the end.
+    int samples = QualitySettings::antiAliasing();
+    bool msaa = samples > 1 && d.EnsureMultisampleTarget(d.multisampled, W, H, samples);
+    if (!msaa && d.multisampled.fbo) d.DestroyTarget(d.multisampled);
+    const GLuint target = msaa ? d.multisampled.fbo : d.main.fbo;
     g_drawing = &d;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, W, H);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -337,7 +365,9 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     for (Camera* cam : Camera::allCameras()) {
         PixelBox box = ToPixels(cam->pixelRect());
         if (box.w < 1 || box.h < 1) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+        ShadowFrame shadow;
+        if (d.shadows) shadow = d.shadows->Render(d, renderers, lights, *cam, frame, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(box.x, box.y, box.w, box.h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(box.x, box.y, box.w, box.h);
@@ -395,11 +425,11 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         glUseProgram(d.lit.id);
         UploadMatrix(d.lit.Loc("uViewProj"), viewProj);
         glUniform1i(d.lit.Loc("uTexture"), 0);
-        SetupLights(d.lit, lights, camPos);
+        SetupLights(d.lit, lights, camPos, d.shadows.get(), shadow);
         DrawItems(d, opaque, false, stats);
         if (d.skinned) {
             d.skinned->Draw(
-                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos); }, frame,
+                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos, d.shadows.get(), shadow); }, frame,
                 stats);
             glUseProgram(d.lit.id);
         }
@@ -414,17 +444,18 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             if (mine) DrawCanvas(d, c, viewProj, true, stats);
         }
         glDisable(GL_SCISSOR_TEST);
-        RunImageEffects(d, *cam, box);
+        RunImageEffects(d, *cam, box, msaa);
     }
     Camera::SetCurrent(nullptr);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, W, H);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     Matrix4x4 overlay = Matrix4x4::Ortho(0, static_cast<float>(W), 0, static_cast<float>(H), -100000.0f, 100000.0f);
     for (const UiDrawCanvas& c : canvases)
         if (c.mode == RenderMode::ScreenSpaceOverlay) DrawCanvas(d, c, overlay, false, stats);
+    if (msaa) Resolve(d, W, H);
 
     if (surface.showsOnScreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.main.fbo);

@@ -42,6 +42,10 @@ void main() {
 }
 )";
 
+const char* DEPTH_FS = R"(#version 330 core
+void main() {}
+)";
+
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
@@ -54,17 +58,22 @@ SkinnedDevice::~SkinnedDevice() {
     }
     if (bonesUbo_) glDeleteBuffers(1, &bonesUbo_);
     if (program_.id) glDeleteProgram(program_.id);
+    if (depth_.id) glDeleteProgram(depth_.id);
 }
 
 bool SkinnedDevice::Init(GlDevice&, std::string& error) {
     static_assert(SkinnedMeshRenderer::MAX_BONES == 128, "the shader's bone array");
-    if (!GlDevice::LinkProgram(program_, SKINNED_VS, GlDevice::LitFragmentSource(), error)) return false;
-    GLuint block = glGetUniformBlockIndex(program_.id, "Bones");
-    if (block == GL_INVALID_INDEX) {
-        error = "the skinning program has no Bones block";
+    if (!GlDevice::LinkProgram(program_, SKINNED_VS, GlDevice::LitFragmentSource(), error) ||
+        !GlDevice::LinkProgram(depth_, SKINNED_VS, DEPTH_FS, error))
         return false;
+    for (GlProgram* p : {&program_, &depth_}) {
+        GLuint block = glGetUniformBlockIndex(p->id, "Bones");
+        if (block == GL_INVALID_INDEX) {
+            error = "the skinning program has no Bones block";
+            return false;
+        }
+        glUniformBlockBinding(p->id, block, BONES_BINDING);
     }
-    glUniformBlockBinding(program_.id, block, BONES_BINDING);
     glGenBuffers(1, &bonesUbo_);
     glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
     glBufferData(GL_UNIFORM_BUFFER, SkinnedMeshRenderer::MAX_BONES * 16 * sizeof(float), nullptr, GL_STREAM_DRAW);
@@ -168,13 +177,9 @@ void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, c
         glUniform4f(program_.Loc("uUVTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                     m.mainTextureOffset.y);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get()));
-        size_t n = std::min<size_t>(matrices_.size(), SkinnedMeshRenderer::MAX_BONES);
-        upload_.resize(n * 16);
-        for (size_t b = 0; b < n; ++b)
-            for (int k = 0; k < 16; ++k) upload_[b * 16 + static_cast<size_t>(k)] = matrices_[b][k];
-        glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data());
+        glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get(), true));
+        glUniform1i(program_.Loc("uReceiveShadows"), sr->receiveShadows ? 1 : 0);
+        UploadBones();
         glBindVertexArray(skin->vao);
         glDrawElements(GL_TRIANGLES, skin->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
@@ -182,6 +187,44 @@ void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, c
         stats.triangles += skin->indexCount / 3;
     }
     if (programReady) glBindVertexArray(0);
+    Purge(d);
+}
+
+void SkinnedDevice::UploadBones() {
+    size_t n = std::min<size_t>(matrices_.size(), SkinnedMeshRenderer::MAX_BONES);
+    upload_.resize(n * 16);
+    for (size_t b = 0; b < n; ++b)
+        for (int k = 0; k < 16; ++k) upload_[b * 16 + static_cast<size_t>(k)] = matrices_[b][k];
+    glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data());
+}
+
+void SkinnedDevice::DrawDepth(GlDevice& d, const std::vector<Renderer*>& renderers, const Matrix4x4& viewProj, int,
+                              FrameStats& stats) {
+    bool programReady = false;
+    for (Renderer* r : renderers) {
+        auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const ModelAsset* model = sr ? sr->model.Get() : nullptr;
+        if (!model || model->skin.triangles.empty()) continue;
+        Skin* skin = SkinFor(*model, d.frame);
+        if (!skin || !sr->ComputeSkinMatrices(matrices_)) continue;
+        if (!programReady) {
+            glUseProgram(depth_.id);
+            GLfloat vp[16];
+            for (int i = 0; i < 16; ++i) vp[i] = viewProj[i];
+            glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, vp);
+            glBindBufferBase(GL_UNIFORM_BUFFER, BONES_BINDING, bonesUbo_);
+            programReady = true;
+        }
+        UploadBones();
+        glBindVertexArray(skin->vao);
+        glDrawElements(GL_TRIANGLES, skin->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    if (programReady) glBindVertexArray(0);
+}
+
+void SkinnedDevice::Purge(GlDevice& d) {
     // Skins of models no longer drawn are freed after a while.
     for (auto it = skins_.begin(); it != skins_.end();) {
         if (d.frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {

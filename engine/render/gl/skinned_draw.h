@@ -34,6 +34,9 @@ public:
     void Draw(GlDevice& device, const std::vector<Renderer*>& renderers, const Camera& camera, const Frustum& frustum,
               const Matrix4x4& viewProj, const std::function<void(GlProgram&)>& setupLights, int frame,
               FrameStats& stats);
+    // The given skinned renderers into the bound depth target (shadow casting).
+    void DrawDepth(GlDevice& device, const std::vector<Renderer*>& renderers, const Matrix4x4& viewProj, int frame,
+                   FrameStats& stats);
 
 private:
     struct Skin {
@@ -43,7 +46,12 @@ private:
     };
     Skin* SkinFor(const ModelAsset& model, int frame);
 
-    GlProgram program_;
+    // The matrices last computed into the bone buffer.
+    void UploadBones();
+    // Skins of models no longer drawn are freed after a while.
+    void Purge(GlDevice& device);
+
+    GlProgram program_, depth_;
     GLuint bonesUbo_ = 0;
     std::unordered_map<int, Skin> skins_;  // by model instance id
     std::vector<Matrix4x4> matrices_;
