@@ -16,6 +16,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
@@ -37,6 +38,7 @@ bool IsPlaying() {
 Character::Character() = default;
 
 void Character::CharacterAwake() {
+    animator = GetComponent<CharacterAnimator>();
     characterLocomotion.Setup(this);
     initSaveData.position = transform()->position();
     initSaveData.rotation = transform()->rotation();
@@ -79,6 +81,8 @@ void Character::OnControllerColliderHit(const engine::ControllerColliderHit& hit
     }
 }
 
+CharacterAnimator* Character::GetCharacterAnimator() const { return animator.Get(); }
+
 bool Character::IsGrounded() const { return std::abs(characterState.isGrounded - 1) < 1e-5f; }
 
 int Character::GetCharacterMotion() const {
@@ -87,12 +91,20 @@ int Character::GetCharacterMotion() const {
     return characterLocomotion.canRun && speed > characterLocomotion.runSpeed * 0.5f ? 2 : 1;
 }
 
-void Character::Jump() { characterLocomotion.Jump(); }
-void Character::Jump(float force) { characterLocomotion.Jump(force); }
+void Character::Jump() {
+    const int chain = characterLocomotion.Jump();
+    if (CharacterAnimator* a = animator.Get(); a && chain >= 0) a->Jump(chain);
+}
+
+void Character::Jump(float force) {
+    const int chain = characterLocomotion.Jump(force);
+    if (CharacterAnimator* a = animator.Get(); a && chain >= 0) a->Jump(0);
+}
 
 bool Character::Dash(Vector3 dashDirection, float impulse, float duration, float drag) {
     if (characterLocomotion.isBusy) return false;
     characterLocomotion.Dash(dashDirection, impulse, duration, drag);
+    if (CharacterAnimator* a = animator.Get()) a->Dash();
     onDash.Invoke();
     return true;
 }

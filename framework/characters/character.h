@@ -18,6 +18,8 @@
 
 namespace Orvane::Characters {
 
+class CharacterAnimator;
+
 class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
     ENGINE_OBJECT(Character, Core::GlobalID)
 public:
@@ -57,6 +59,7 @@ public:
 
     CharacterLocomotion characterLocomotion;
     State characterState;
+    engine::Ref<CharacterAnimator> animator;  // found on the same object at creation
     engine::Event<int> onJump;
     engine::Event<float> onLand;
     engine::Event<> onDash;
@@ -82,6 +85,7 @@ public:
     bool IsGrounded() const;
     int GetCharacterMotion() const;
     const State& GetCharacterState() const { return characterState; }
+    CharacterAnimator* GetCharacterAnimator() const;
 
     void Jump();
     void Jump(float force);

@@ -22,6 +22,11 @@ void CharacterLog::Start() {
     character->onLand.AddListener(this, "log",
                                   [this](float speed) { Write(engine::Format("landed at {0:0.00} m/s", speed)); });
     character->onDash.AddListener(this, "log", [this] { Write("dash"); });
+    character->onStep.AddListener(this, "log", [this](CharacterLocomotion::STEP step) {
+        Write(step == CharacterLocomotion::STEP::Left    ? "step left"
+              : step == CharacterLocomotion::STEP::Right ? "step right"
+                                                         : "step both");
+    });
     next_ = engine::Time::time() + interval;
 }
 

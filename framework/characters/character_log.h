@@ -1,4 +1,4 @@
-// A scene author's probe: writes the character's jumps, landings and dashes to the engine log
+// A scene author's probe: writes the character's jumps, landings, dashes and steps to the engine log
 // ("Player: landed at -5.42 m/s at (0.00, 0.80, 8.61)"), and its position every `interval`
 // seconds when that is positive, so that a run shows where the character went.
 #pragma once
