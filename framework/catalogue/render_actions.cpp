@@ -1,0 +1,63 @@
+// Renderer, light and quality actions.
+#include "framework/catalogue/render_actions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
+
+namespace Orvane::Core {
+
+ENGINE_DEFINE_TYPE(ActionChangeColor, "Orvane.Core.ActionChangeColor") {}
+ENGINE_DEFINE_TYPE(ActionChangeTexture, "Orvane.Core.ActionChangeTexture") {}
+ENGINE_DEFINE_TYPE(ActionChangeMaterial, "Orvane.Core.ActionChangeMaterial") {}
+ENGINE_DEFINE_TYPE(ActionLight, "Orvane.Core.ActionLight") {}
+ENGINE_DEFINE_TYPE(ActionQualitySettings, "Orvane.Core.ActionQualitySettings") {}
+
+namespace {
+
+engine::Renderer* RendererOf(const TargetGameObject& target, engine::GameObject* invoker) {
+    engine::GameObject* go = target.GetGameObject(invoker);
+    return go ? go->GetComponent<engine::Renderer>() : nullptr;
+}
+
+}  // namespace
+
+bool ActionChangeColor::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
+    if (engine::Renderer* r = RendererOf(target, invoker)) r->material()->color = color.GetValue(invoker);
+    return true;
+}
+
+bool ActionChangeTexture::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
+    if (engine::Renderer* r = RendererOf(target, invoker)) r->material()->mainTexture = texture.GetValue(invoker);
+    return true;
+}
+
+bool ActionChangeMaterial::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
+    engine::Renderer* r = RendererOf(targetRenderer, invoker);
+    // A value like 0.9 is slot 0, as an integer conversion truncates.
+    const float slot = materialIndex.GetValue(invoker);
+    if (r && material.Get() && std::isfinite(slot) && static_cast<long>(slot) == 0) r->SetSharedMaterial(material.Get());
+    return true;
+}
+
+bool ActionLight::InstantExecute(engine::GameObject*, const ActionArray&, int) {
+    engine::Light* light = lightTarget.Get();
+    if (!light) return true;
+    if (changeRange) light->range = range;
+    if (changeIntensity) light->intensity = intensity;
+    if (changeColor) light->color = color;
+    return true;
+}
+
+bool ActionQualitySettings::InstantExecute(engine::GameObject* invoker, const ActionArray&, int) {
+    const float value = level.GetValue(invoker);
+    // Truncated toward zero; levels out of range are clamped by the engine.
+    const int index = std::isfinite(value) ? static_cast<int>(std::clamp(value, -1e6f, 1e6f)) : 0;
+    engine::QualitySettings::SetQualityLevel(index, applyExpensiveSettings);
+    return true;
+}
+
+}  // namespace Orvane::Core

@@ -1,0 +1,115 @@
+// Actions on how things are drawn: a renderer's colour, texture and material, a light's
+// range, intensity and colour, and the engine's quality level.
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "framework/catalogue/target_game_object.h"
+#include "framework/core/iaction.h"
+#include "framework/variables/properties.h"
+
+namespace Orvane::Core {
+
+// Sets the main colour of the target renderer's own material copy (other users of the shared
+// material keep theirs).
+class ActionChangeColor : public IAction {
+    ENGINE_OBJECT(ActionChangeColor, IAction)
+public:
+    using IAction::InstantExecute;
+
+    TargetGameObject target{TargetGameObject::Target::GameObject};
+    Variables::ColorProperty color;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("target", target);
+        v("color", color);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+class ActionChangeTexture : public IAction {
+    ENGINE_OBJECT(ActionChangeTexture, IAction)
+public:
+    using IAction::InstantExecute;
+
+    TargetGameObject target{TargetGameObject::Target::GameObject};
+    Variables::Texture2DProperty texture;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("target", target);
+        v("texture", texture);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+// Replaces material slot materialIndex of the resolved object's renderer; renderers here have
+// one slot, so only index 0 is replaced.
+class ActionChangeMaterial : public IAction {
+    ENGINE_OBJECT(ActionChangeMaterial, IAction)
+public:
+    using IAction::InstantExecute;
+
+    engine::Ref<engine::Material> material;
+    TargetGameObject targetRenderer{TargetGameObject::Target::GameObject};
+    Variables::NumberProperty materialIndex{0.0f};
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("material", material);
+        v("targetRenderer", targetRenderer);
+        v("materialIndex", materialIndex);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+class ActionLight : public IAction {
+    ENGINE_OBJECT(ActionLight, IAction)
+public:
+    using IAction::InstantExecute;
+
+    engine::Ref<engine::Light> lightTarget;
+    bool changeRange = false;
+    float range = 10.0f;
+    bool changeIntensity = false;
+    float intensity = 1.0f;
+    bool changeColor = false;
+    engine::Color color = engine::Color::white;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("lightTarget", lightTarget);
+        v("changeRange", changeRange);
+        v("range", range);
+        v("changeIntensity", changeIntensity);
+        v("intensity", intensity);
+        v("changeColor", changeColor);
+        v("color", color);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+class ActionQualitySettings : public IAction {
+    ENGINE_OBJECT(ActionQualitySettings, IAction)
+public:
+    using IAction::InstantExecute;
+
+    Variables::NumberProperty level{0.0f};
+    bool applyExpensiveSettings = true;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("level", level);
+        v("applyExpensiveSettings", applyExpensiveSettings);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+}  // namespace Orvane::Core
