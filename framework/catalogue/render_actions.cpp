@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "framework/core/easing.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
 
@@ -13,6 +15,7 @@ namespace Orvane::Core {
 ENGINE_DEFINE_TYPE(ActionChangeColor, "Orvane.Core.ActionChangeColor") {}
 ENGINE_DEFINE_TYPE(ActionChangeTexture, "Orvane.Core.ActionChangeTexture") {}
 ENGINE_DEFINE_TYPE(ActionChangeMaterial, "Orvane.Core.ActionChangeMaterial") {}
+ENGINE_DEFINE_TYPE(ActionBlendShape, "Orvane.Core.ActionBlendShape") {}
 ENGINE_DEFINE_TYPE(ActionLight, "Orvane.Core.ActionLight") {}
 ENGINE_DEFINE_TYPE(ActionQualitySettings, "Orvane.Core.ActionQualitySettings") {}
 
@@ -41,6 +44,29 @@ bool ActionChangeMaterial::InstantExecute(engine::GameObject* invoker, const Act
     const float slot = materialIndex.GetValue(invoker);
     if (r && material.Get() && std::isfinite(slot) && static_cast<long>(slot) == 0) r->SetSharedMaterial(material.Get());
     return true;
+}
+
+engine::Routine ActionBlendShape::Execute(engine::GameObject* invoker, const ActionArray&, int) {
+    std::vector<SMRData> shapes;
+    if (engine::GameObject* go = skinnedMeshRenderer.GetGameObject(invoker)) {
+        const std::string name = blendShape.GetValue(invoker);
+        const float to = weight.GetValue(invoker);
+        for (engine::SkinnedMeshRenderer* skin : go->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+            int index = skin->GetBlendShapeIndex(name);
+            if (index >= 0) shapes.push_back({engine::Ref(skin), index, skin->GetBlendShapeWeight(index), to});
+        }
+    }
+    const float start = engine::Time::time();
+    while (!shapes.empty() && engine::Time::time() - start < duration) {
+        const float t = (engine::Time::time() - start) / duration;
+        for (const SMRData& d : shapes)
+            if (engine::SkinnedMeshRenderer* skin = d.skin.Get())
+                skin->SetBlendShapeWeight(d.index, Easing::QuadInOut(d.initWeight, d.targetWeight, t));
+        co_yield nullptr;
+    }
+    for (const SMRData& d : shapes)
+        if (engine::SkinnedMeshRenderer* skin = d.skin.Get()) skin->SetBlendShapeWeight(d.index, d.targetWeight);
+    co_yield 0;
 }
 
 bool ActionLight::InstantExecute(engine::GameObject*, const ActionArray&, int) {

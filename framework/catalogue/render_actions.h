@@ -1,8 +1,12 @@
-// Actions on how things are drawn: a renderer's colour, texture and material, a light's
-// range, intensity and colour, and the engine's quality level.
+// Actions on how things are drawn: a renderer's colour, texture and material, blend shape
+// weights, a light's range, intensity and colour, and the engine's quality level.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/object.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "framework/catalogue/target_game_object.h"
@@ -66,6 +70,36 @@ public:
     }
 
     bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+// Routine: moves the named blend shape of every skinned renderer on the resolved object or its
+// children to `weight` over `duration` seconds of the game clock (QuadInOut), then sets it exactly.
+class ActionBlendShape : public IAction {
+    ENGINE_OBJECT(ActionBlendShape, IAction)
+public:
+    using IAction::Execute;
+
+    struct SMRData {
+        engine::Ref<engine::SkinnedMeshRenderer> skin;
+        int index = -1;
+        float initWeight = 0.0f;
+        float targetWeight = 0.0f;
+    };
+
+    TargetGameObject skinnedMeshRenderer{TargetGameObject::Target::GameObject};
+    Variables::StringProperty blendShape;
+    float duration = 0.0f;
+    Variables::NumberProperty weight{0.0f};
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("skinnedMeshRenderer", skinnedMeshRenderer);
+        v("blendShape", blendShape);
+        v("duration", duration);
+        v("weight", weight);
+    }
+
+    engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
 };
 
 class ActionLight : public IAction {

@@ -46,6 +46,42 @@ const char* DEPTH_FS = R"(#version 330 core
 void main() {}
 )";
 
+constexpr GLsizei STRIDE = 12 * sizeof(float);
+
+// Interleaved position, normal, uv and the four bone weights a vertex, the blend shapes added
+// at their weights (none: the plain skin).
+void Interleave(const SkinData& d, const std::vector<float>* shapeWeights, std::vector<float>& v) {
+    v.assign(d.vertices.size() * 12, 0.0f);
+    for (size_t i = 0; i < d.vertices.size(); ++i) {
+        Vector3 p = d.vertices[i], n = i < d.normals.size() ? d.normals[i] : Vector3::zero;
+        if (shapeWeights)
+            for (size_t s = 0; s < shapeWeights->size() && s < d.blendShapes.size(); ++s) {
+                float w = (*shapeWeights)[s];
+                if (w == 0.0f) continue;
+                const BlendShape& shape = d.blendShapes[s];
+                if (i < shape.deltaVertices.size()) p = p + shape.deltaVertices[i] * w;
+                if (i < shape.deltaNormals.size()) n = n + shape.deltaNormals[i] * w;
+            }
+        float* o = &v[i * 12];
+        o[0] = p.x, o[1] = p.y, o[2] = p.z;
+        o[3] = n.x, o[4] = n.y, o[5] = n.z;
+        if (i < d.uv.size()) o[6] = d.uv[i].x, o[7] = d.uv[i].y;
+        for (int k = 0; k < 4; ++k) o[8 + k] = d.boneWeights[i][static_cast<size_t>(k)];
+    }
+}
+
+// Points attributes 0, 1, 2 and 11 at the bound array buffer of interleaved vertices.
+void PointVertices() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
@@ -55,6 +91,10 @@ SkinnedDevice::~SkinnedDevice() {
         glDeleteVertexArrays(1, &s.vao);
         GLuint buffers[3] = {s.vbo, s.jbo, s.ibo};
         glDeleteBuffers(3, buffers);
+    }
+    for (auto& [id, m] : morphs_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
     }
     if (bonesUbo_) glDeleteBuffers(1, &bonesUbo_);
     if (program_.id) glDeleteProgram(program_.id);
@@ -90,15 +130,8 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.jbo);
     glGenBuffers(1, &s.ibo);
-    // Interleaved position, normal, uv and the four weights; bone indices apart (integers).
-    std::vector<float> v(d.vertices.size() * 12, 0.0f);
-    for (size_t i = 0; i < d.vertices.size(); ++i) {
-        float* o = &v[i * 12];
-        o[0] = d.vertices[i].x, o[1] = d.vertices[i].y, o[2] = d.vertices[i].z;
-        if (i < d.normals.size()) o[3] = d.normals[i].x, o[4] = d.normals[i].y, o[5] = d.normals[i].z;
-        if (i < d.uv.size()) o[6] = d.uv[i].x, o[7] = d.uv[i].y;
-        for (int k = 0; k < 4; ++k) o[8 + k] = d.boneWeights[i][static_cast<size_t>(k)];
-    }
+    std::vector<float> v;
+    Interleave(d, nullptr, v);
     std::vector<uint16_t> joints(d.vertices.size() * 4);
     bool fits = true;
     for (size_t i = 0; i < d.vertices.size(); ++i)
@@ -114,15 +147,7 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 12 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(11);
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    PointVertices();
     glBindBuffer(GL_ARRAY_BUFFER, s.jbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(joints.size() * sizeof(uint16_t)), joints.data(),
                  GL_STATIC_DRAW);
@@ -136,9 +161,38 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     return s.indexCount > 0 ? &s : nullptr;
 }
 
+GLuint SkinnedDevice::VaoFor(const SkinnedMeshRenderer& sr, const ModelAsset& model, const Skin& skin) {
+    std::vector<float> weights = sr.EffectiveBlendShapeWeights();
+    if (std::all_of(weights.begin(), weights.end(), [](float w) { return w == 0.0f; })) return skin.vao;
+    // A renderer with shapes on has vertices of its own, remade when its weights change; the
+    // bone indices and triangles stay the model's.
+    Morph& m = morphs_[sr.GetInstanceID()];
+    m.lastUsed = frame_;
+    if (m.vao && m.model == model.GetInstanceID() && m.weights == weights) return m.vao;
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+    }
+    Interleave(model.skin, &weights, upload_);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(),
+                 GL_DYNAMIC_DRAW);
+    PointVertices();
+    glBindBuffer(GL_ARRAY_BUFFER, skin.jbo);
+    glEnableVertexAttribArray(10);
+    glVertexAttribIPointer(10, 4, GL_UNSIGNED_SHORT, 4 * sizeof(uint16_t), reinterpret_cast<void*>(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skin.ibo);
+    glBindVertexArray(0);
+    m.model = model.GetInstanceID();
+    m.weights = std::move(weights);
+    return m.vao;
+}
+
 void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, const Camera& cam,
                          const Frustum& frustum, const Matrix4x4& viewProj,
                          const std::function<void(GlProgram&)>& setupLights, int frame, FrameStats& stats) {
+    frame_ = d.frame;
     bool programReady = false;
     for (Renderer* r : renderers) {
         auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
@@ -180,7 +234,7 @@ void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, c
         glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get(), true));
         glUniform1i(program_.Loc("uReceiveShadows"), sr->receiveShadows ? 1 : 0);
         UploadBones();
-        glBindVertexArray(skin->vao);
+        glBindVertexArray(VaoFor(*sr, *model, *skin));
         glDrawElements(GL_TRIANGLES, skin->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.renderersDrawn;
@@ -201,6 +255,7 @@ void SkinnedDevice::UploadBones() {
 
 void SkinnedDevice::DrawDepth(GlDevice& d, const std::vector<Renderer*>& renderers, const Matrix4x4& viewProj, int,
                               FrameStats& stats) {
+    frame_ = d.frame;
     bool programReady = false;
     for (Renderer* r : renderers) {
         auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
@@ -217,7 +272,7 @@ void SkinnedDevice::DrawDepth(GlDevice& d, const std::vector<Renderer*>& rendere
             programReady = true;
         }
         UploadBones();
-        glBindVertexArray(skin->vao);
+        glBindVertexArray(VaoFor(*sr, *model, *skin));
         glDrawElements(GL_TRIANGLES, skin->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
@@ -225,6 +280,15 @@ void SkinnedDevice::DrawDepth(GlDevice& d, const std::vector<Renderer*>& rendere
 }
 
 void SkinnedDevice::Purge(GlDevice& d) {
+    for (auto it = morphs_.begin(); it != morphs_.end();) {
+        if (d.frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            it = morphs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Skins of models no longer drawn are freed after a while.
     for (auto it = skins_.begin(); it != skins_.end();) {
         if (d.frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {

@@ -19,6 +19,7 @@ namespace engine {
 class Camera;
 class ModelAsset;
 class Renderer;
+class SkinnedMeshRenderer;
 }  // namespace engine
 
 namespace engine::render_detail {
@@ -45,6 +46,14 @@ private:
         int lastUsed = 0;
     };
     Skin* SkinFor(const ModelAsset& model, int frame);
+    struct Morph {
+        GLuint vao = 0, vbo = 0;
+        int model = 0;
+        std::vector<float> weights;
+        int lastUsed = 0;
+    };
+    // The vertex array to draw the renderer with: the model's, or its own with blend shapes on.
+    GLuint VaoFor(const SkinnedMeshRenderer& renderer, const ModelAsset& model, const Skin& skin);
 
     // The matrices last computed into the bone buffer.
     void UploadBones();
@@ -54,6 +63,8 @@ private:
     GlProgram program_, depth_;
     GLuint bonesUbo_ = 0;
     std::unordered_map<int, Skin> skins_;  // by model instance id
+    std::unordered_map<int, Morph> morphs_;  // by renderer instance id
+    int frame_ = 0;
     std::vector<Matrix4x4> matrices_;
     std::vector<float> upload_;
 };

@@ -3,6 +3,7 @@
 // golden image).
 #include <gtest/gtest.h>
 
+#include "engine/animation/model_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -123,6 +124,48 @@ TEST_F(RenderActionsTest, QualityLevelsAreTruncatedAndClampedAndCheapSwitchesKee
         EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.expectedLevel);
         EXPECT_EQ(engine::QualitySettings::antiAliasing(), c.expectedSamples);
     }
+}
+
+TEST_F(RenderActionsTest, BlendShapeEasesEverySkinBelowTheObjectThatHasTheShape) {
+    auto model = engine::MakeObject<engine::ModelAsset>();
+    model->skin.blendShapes = {{"Blink", {}, {}, 0.0f}, {"Smile", {}, {}, 0.2f}};
+    auto other = engine::MakeObject<engine::ModelAsset>();
+    other->skin.blendShapes = {{"Frown", {}, {}, 0.0f}};
+    engine::GameObject* face = engine::GameObject::Create("Face");
+    auto* head = face->AddComponent<engine::SkinnedMeshRenderer>();
+    head->model = model.get();
+    engine::GameObject* child = engine::GameObject::Create("Lips");
+    child->transform()->SetParent(face->transform(), false);
+    auto* lips = child->AddComponent<engine::SkinnedMeshRenderer>();
+    lips->model = model.get();
+    engine::GameObject* brow = engine::GameObject::Create("Brow");
+    brow->transform()->SetParent(face->transform(), false);
+    auto* frown = brow->AddComponent<engine::SkinnedMeshRenderer>();
+    frown->model = other.get();
+    auto* action = NewAction<ActionBlendShape>();
+    action->skinnedMeshRenderer.gameObject = face;
+    action->blendShape = Orvane::Variables::StringProperty(std::string("Smile"));
+    action->duration = 1.0f;
+    action->weight = Orvane::Variables::NumberProperty(1.0f);
+    Orvane::Core::Actions* list = Run(action);
+    StepSeconds(0.5);
+    // Halfway on QuadInOut is halfway between the start (0.2, the model's default) and 1.
+    EXPECT_NEAR(head->GetBlendShapeWeight(1), 0.6f, 0.06f);
+    EXPECT_NEAR(lips->GetBlendShapeWeight(1), 0.6f, 0.06f);
+    StepUntilDone(list);
+    EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(1), 1.0f);
+    EXPECT_FLOAT_EQ(lips->GetBlendShapeWeight(1), 1.0f);
+    EXPECT_EQ(head->GetBlendShapeWeight(0), 0.0f);  // the other shape is left alone
+    EXPECT_EQ(frown->GetBlendShapeWeight(0), 0.0f);
+    // Duration 0 sets it at once; an unknown name changes nothing.
+    action->duration = 0;
+    action->weight = Orvane::Variables::NumberProperty(0.3f);
+    StepUntilDone(Run(action));
+    EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(1), 0.3f);
+    action->blendShape = Orvane::Variables::StringProperty(std::string("Wink"));
+    action->weight = Orvane::Variables::NumberProperty(0.9f);
+    StepUntilDone(Run(action));
+    EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(1), 0.3f);
 }
 
 // Two cubes sharing a white material, lit: one turned red by ActionChangeColor, the other given
