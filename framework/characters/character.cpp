@@ -10,13 +10,16 @@
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math/mathf.h"
+#include "engine/core/math/plane.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "framework/characters/animation/character_animator.h"
+#include "framework/characters/touch_stick_input.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
@@ -151,9 +154,9 @@ void PlayerCharacter::Awake() {
     CharacterAwake();
     RegisterSave(true);
     if (!GetComponent<Core::HookPlayer>()) gameObject()->AddComponent<Core::HookPlayer>();
-    if (ON_LOAD_SCENE_DATA && ON_LOAD_SCENE_DATA->active) {
-        Place(ON_LOAD_SCENE_DATA->position, ON_LOAD_SCENE_DATA->rotation);
-        ON_LOAD_SCENE_DATA->Consume();
+    if (ON_LOAD_SCENE_DATA.active) {
+        Place(ON_LOAD_SCENE_DATA.position, ON_LOAD_SCENE_DATA.rotation);
+        ON_LOAD_SCENE_DATA.Consume();
     }
 }
 
@@ -163,7 +166,9 @@ void PlayerCharacter::Update() {
             case INPUT_TYPE::Directional: UpdateInputDirectional(); break;
             case INPUT_TYPE::SideScrollX: UpdateInputSideScroll(Vector3::right); break;
             case INPUT_TYPE::SideScrollZ: UpdateInputSideScroll(Vector3::forward); break;
-            default: break;  // the pointer and tank modes are not built yet
+            case INPUT_TYPE::TankControl: UpdateInputTank(); break;
+            case INPUT_TYPE::PointAndClick: UpdateInputPointAndClick(); break;
+            case INPUT_TYPE::FollowPointer: UpdateInputFollowPointer(); break;
         }
         if (IsControllable() && engine::Input::GetKeyDown(jumpKey)) Jump();
     }
@@ -175,8 +180,13 @@ void PlayerCharacter::UpdateInputDirectional() {
         characterLocomotion.SetDirectionalDirection(Vector3::zero);
         return;
     }
-    // No touch stick yet: the keyboard axes are the input on every platform.
-    const Vector3 raw(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    Vector3 raw;
+    if (TouchStickInput::InUse()) {
+        const engine::Vector2 stick = TouchStickInput::direction(*this);
+        raw = Vector3(stick.x, 0, stick.y);
+    } else {
+        raw = Vector3(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    }
     ComputeMovement(raw);
     Vector3 moveDirection = direction;
     engine::Camera* camera = nullptr;
@@ -187,6 +197,57 @@ void PlayerCharacter::UpdateInputDirectional() {
         moveDirection = Vector3::Scale(camera->transform()->TransformDirection(direction), PLANE).normalized() * length;
     }
     characterLocomotion.SetDirectionalDirection(moveDirection);
+}
+
+void PlayerCharacter::UpdateInputTank() {
+    if (!IsControllable()) return;
+    // No touch stick yet: the keyboard axes; turning uses the engine's smoothed axis.
+    const float forward = engine::Input::GetAxisRaw(AXIS_V);
+    const float turn = engine::Input::GetAxis(AXIS_H);
+    ComputeMovement(Vector3(0, 0, forward));
+    characterLocomotion.SetTankDirection(transform()->TransformDirection(direction), turn);
+}
+
+void PlayerCharacter::UpdateInputPointAndClick() {
+    if (!IsControllable()) return;
+    uiConstrained = IsPointerOverUI();
+    if (uiConstrained || !engine::Input::GetMouseButtonDown(static_cast<int>(mouseButtonMove))) return;
+    engine::Camera* camera = FindCamera();
+    if (!camera) return;
+    characterLocomotion.SetTarget(camera->ScreenPointToRay(engine::Input::mousePosition()), mouseLayerMask);
+}
+
+void PlayerCharacter::UpdateInputFollowPointer() {
+    if (!IsControllable()) return;
+    uiConstrained = IsPointerOverUI();
+    if (uiConstrained || !engine::Input::GetMouseButton(static_cast<int>(mouseButtonMove))) return;
+    engine::Camera* camera = FindCamera();
+    if (!camera) return;
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+    const Vector3 here = transform()->position();
+    float enter = 0;
+    if (!engine::Plane(Vector3::up, here).Raycast(ray, enter)) return;
+    const Vector3 hit = ray.GetPoint(enter);
+    const float distance = Vector3::Distance(hit, here);
+    if (distance < 0.05f) return;
+    // A point at most one unit ahead: the target is renewed every frame the button is held.
+    characterLocomotion.SetTarget(distance < 1 ? hit : here + (hit - here) / distance);
+}
+
+bool PlayerCharacter::IsPointerOverUI() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    if (events->IsPointerOverGameObject(-1)) return true;
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        if (events->IsPointerOverGameObject(engine::Input::GetTouch(i).fingerId)) return true;
+    return false;
+}
+
+engine::Camera* PlayerCharacter::FindCamera() {
+    Core::HookCamera* hook = Core::HookCamera::Instance();
+    engine::Camera* camera = hook ? hook->GetComponent<engine::Camera>() : nullptr;
+    cacheCamera = camera ? camera : engine::Camera::main();
+    return cacheCamera.Get();
 }
 
 void PlayerCharacter::UpdateInputSideScroll(Vector3 axis) {

@@ -31,6 +31,11 @@ void CharacterLog::Start() {
 }
 
 void CharacterLog::Update() {
+    if (auto* character = GetComponent<Character>()) {
+        const bool sliding = character->characterState.isSliding > 0.5f;
+        if (sliding != sliding_) Write(sliding ? "sliding" : "stopped sliding");
+        sliding_ = sliding;
+    }
     if (interval <= 0 || engine::Time::time() + 1e-4f < next_) return;
     next_ += interval;
     Write("moving");
