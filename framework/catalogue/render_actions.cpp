@@ -16,6 +16,7 @@ ENGINE_DEFINE_TYPE(ActionChangeColor, "Orvane.Core.ActionChangeColor") {}
 ENGINE_DEFINE_TYPE(ActionChangeTexture, "Orvane.Core.ActionChangeTexture") {}
 ENGINE_DEFINE_TYPE(ActionChangeMaterial, "Orvane.Core.ActionChangeMaterial") {}
 ENGINE_DEFINE_TYPE(ActionBlendShape, "Orvane.Core.ActionBlendShape") {}
+ENGINE_DEFINE_TYPE(ActionReflectionProbes, "Orvane.Core.ActionReflectionProbes") {}
 ENGINE_DEFINE_TYPE(ActionLight, "Orvane.Core.ActionLight") {}
 ENGINE_DEFINE_TYPE(ActionQualitySettings, "Orvane.Core.ActionQualitySettings") {}
 
@@ -66,6 +67,23 @@ engine::Routine ActionBlendShape::Execute(engine::GameObject* invoker, const Act
     }
     for (const SMRData& d : shapes)
         if (engine::SkinnedMeshRenderer* skin = d.skin.Get()) skin->SetBlendShapeWeight(d.index, d.targetWeight);
+    co_yield 0;
+}
+
+bool ActionReflectionProbes::InstantExecute(engine::GameObject*, const ActionArray&, int) {
+    engine::ReflectionProbe* probe = reflectionProbe.Get();
+    if (!probe) return true;
+    if (waitTillComplete) return false;
+    renderID = probe->RenderProbe();
+    return true;
+}
+
+engine::Routine ActionReflectionProbes::Execute(engine::GameObject*, const ActionArray&, int) {
+    if (engine::ReflectionProbe* probe = reflectionProbe.Get()) {
+        renderID = probe->RenderProbe();
+        // A probe removed meanwhile ends the wait.
+        while ((probe = reflectionProbe.Get()) && !probe->IsFinishedRendering(renderID)) co_yield nullptr;
+    }
     co_yield 0;
 }
 

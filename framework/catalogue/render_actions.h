@@ -1,5 +1,6 @@
 // Actions on how things are drawn: a renderer's colour, texture and material, blend shape
-// weights, a light's range, intensity and colour, and the engine's quality level.
+// weights, reflection probe captures, a light's range, intensity and colour, and the engine's
+// quality level.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/reflection_probe.h"
 #include "framework/catalogue/target_game_object.h"
 #include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
@@ -99,6 +101,29 @@ public:
         v("weight", weight);
     }
 
+    engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
+};
+
+// Starts a capture of the probe; with waitTillComplete a routine that waits for the frame that
+// drew it.
+class ActionReflectionProbes : public IAction {
+    ENGINE_OBJECT(ActionReflectionProbes, IAction)
+public:
+    using IAction::Execute;
+    using IAction::InstantExecute;
+
+    engine::Ref<engine::ReflectionProbe> reflectionProbe;
+    bool waitTillComplete = false;
+    int renderID = 0;
+
+    template <class V> void Reflect(V& v) {
+        Super::Reflect(v);
+        v("reflectionProbe", reflectionProbe);
+        v("waitTillComplete", waitTillComplete);
+        v("renderID", renderID);
+    }
+
+    bool InstantExecute(engine::GameObject* target, const ActionArray& actions, int index) override;
     engine::Routine Execute(engine::GameObject* target, const ActionArray& actions, int index) override;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
@@ -30,6 +31,9 @@ namespace engine::render_detail {
 namespace {
 
 GlDevice* g_drawing = nullptr;
+// While a reflection probe's face is drawn mirrored, fronts wind the other way.
+bool g_flipWinding = false;
+constexpr int REFLECTION_TEXTURE_UNIT = 2;
 
 struct DrawItem {
     Renderer* renderer;
@@ -38,7 +42,24 @@ struct DrawItem {
     int queue;
     float distance;
     Matrix4x4 model;
+    ReflectionProbe* probe = nullptr;
 };
+
+// Binds the probe's cube map for the lit program; intensity 0 when it has none to show.
+void BindProbe(GlDevice& d, GlProgram& p, ReflectionProbe* probe) {
+    GLuint cube = 0;
+    if (probe && probe->mode == ReflectionProbeMode::Custom) {
+        if (const Cubemap* c = probe->customCubemap.Get()) cube = d.CubemapFor(*c);
+    } else if (probe) {
+        GlProbe* target = d.FindProbeTarget(probe->GetInstanceID());
+        if (target && target->filled) cube = target->cube;
+    }
+    glUniform1i(p.Loc("uReflection"), REFLECTION_TEXTURE_UNIT);
+    glUniform1f(p.Loc("uReflectionIntensity"), cube ? std::max(probe->intensity, 0.0f) : 0.0f);
+    glActiveTexture(GL_TEXTURE0 + REFLECTION_TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glActiveTexture(GL_TEXTURE0);
+}
 
 void UploadMatrix(GLint loc, const Matrix4x4& m) {
     float v[16];
@@ -164,11 +185,14 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
     }
     d.UploadInstances(instances);
     const Material* boundMaterial = nullptr;
+    ReflectionProbe* boundProbe = nullptr;
+    BindProbe(d, p, nullptr);
     for (size_t first = 0; first < items.size();) {
         const DrawItem& it = items[first];
         size_t end = first + 1;
         while (end < items.size() && items[end].mesh == it.mesh && items[end].material == it.material &&
-               mirrored[end] == mirrored[first] && items[end].renderer->receiveShadows == it.renderer->receiveShadows)
+               mirrored[end] == mirrored[first] && items[end].renderer->receiveShadows == it.renderer->receiveShadows &&
+               items[end].probe == it.probe)
             ++end;
         GlMesh* gm = d.MeshFor(*it.mesh);
         if (gm) {
@@ -185,8 +209,9 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
                 boundMaterial = it.material;
             }
             glUniform1i(p.Loc("uReceiveShadows"), it.renderer->receiveShadows ? 1 : 0);
+            if (it.probe != boundProbe) BindProbe(d, p, boundProbe = it.probe);
             // A mirroring scale turns the winding over.
-            glFrontFace(mirrored[first] ? GL_CCW : GL_CW);
+            glFrontFace(mirrored[first] != g_flipWinding ? GL_CCW : GL_CW);
             glBindVertexArray(gm->vao);
             d.PointInstances(first);
             auto count = static_cast<GLsizei>(end - first);
@@ -319,6 +344,64 @@ void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box, bool multisa
 
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
+// Each due probe's six faces, drawn from its position: the sky and its opaque meshes, lit but
+// without shadows or reflections of their own. Faces follow the cube map's layout, which is
+// the mirror of a camera's view: drawn flipped left to right.
+void CaptureProbes(GlDevice& d, const std::vector<Renderer*>& renderers, const std::vector<Light*>& lights,
+                   FrameStats& stats) {
+    static const Vector3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const Vector3 up[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    for (ReflectionProbe* probe : ReflectionProbe::allProbes()) {
+        if (!probe->CaptureDue()) continue;
+        const int size = std::clamp(probe->resolution, 16, 1024);
+        GlProbe* target = d.ProbeTarget(probe->GetInstanceID(), size);
+        if (!target) continue;
+        const Vector3 at = probe->transform()->position();
+        float zn = std::max(probe->nearClipPlane, 0.01f), zf = std::max(probe->farClipPlane, zn + 0.01f);
+        Matrix4x4 projection =
+            Matrix4x4::Scale(Vector3(-1, 1, 1)) * Matrix4x4::Perspective(90.0f, 1.0f, zn, zf);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        g_flipWinding = true;
+        for (int face = 0; face < 6; ++face) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                   GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), target->cube, 0);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            Quaternion q = Quaternion::LookRotation(forward[face], up[face]);
+            Matrix4x4 viewProj = projection * Matrix4x4::Rotate(Quaternion::Inverse(q)) * Matrix4x4::Translate(-at);
+            Frustum frustum = Frustum::FromMatrix(viewProj);
+            std::vector<DrawItem> items;
+            for (Renderer* r : renderers) {
+                if (!OnLayer(probe->cullingMask, r->gameObject()->layer)) continue;
+                auto* mr = dynamic_cast<MeshRenderer*>(r);
+                Mesh* mesh = mr ? mr->mesh() : nullptr;
+                if (!mesh || !frustum.Intersects(mr->bounds())) continue;
+                Material* m = r->drawnMaterial();
+                if (m->effectiveRenderQueue() >= Material::QUEUE_TRANSPARENT) continue;
+                Matrix4x4 model = r->localToWorldMatrix();
+                items.push_back({r, m, mesh, m->effectiveRenderQueue(), (model.GetPosition() - at).magnitude(), model});
+            }
+            std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+                if (a.material != b.material) return a.material < b.material;
+                return a.mesh < b.mesh;
+            });
+            glUseProgram(d.lit.id);
+            UploadMatrix(d.lit.Loc("uViewProj"), viewProj);
+            glUniform1i(d.lit.Loc("uTexture"), 0);
+            SetupLights(d.lit, lights, at, d.shadows.get(), ShadowFrame{});
+            DrawItems(d, items, false, stats);
+            DrawSky(d, viewProj);
+        }
+        g_flipWinding = false;
+        glFrontFace(GL_CW);
+        target->filled = true;
+        probe->MarkCaptured();
+    }
+}
+
 }  // namespace
 
 GlDevice* DrawingDevice() { return g_drawing; }
@@ -377,6 +460,8 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     int frame = Time::frameCount();
     Renderer::SetLastDrawnFrame(frame);
 
+    CaptureProbes(d, renderers, lights, stats);
+
     std::vector<DrawItem> opaque, transparent;
     for (Camera* cam : Camera::allCameras()) {
         PixelBox box = ToPixels(cam->pixelRect());
@@ -419,7 +504,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             Material* m = r->drawnMaterial();
             Matrix4x4 model = r->localToWorldMatrix();
             float dist = Vector3::Dot(model.GetPosition() - camPos, camForward);
-            DrawItem item{r, m, mesh, m->effectiveRenderQueue(), dist, model};
+            DrawItem item{r, m, mesh, m->effectiveRenderQueue(), dist, model, ReflectionProbe::ProbeAt(model.GetPosition())};
             (item.queue >= Material::QUEUE_TRANSPARENT ? transparent : opaque).push_back(item);
         }
         stats.renderersDrawn += static_cast<int>(opaque.size() + transparent.size());

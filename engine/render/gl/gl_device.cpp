@@ -10,6 +10,7 @@
 #include "engine/render/glyph_cache.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/texture_2d.h"
 
 namespace engine::render_detail {
@@ -62,6 +63,9 @@ uniform mat4 uWorldToShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // texel size, strength, soft (1) or hard (0), normal offset
 uniform float uShadowDistance;
+// The reflection probe around the surface (intensity 0: none).
+uniform samplerCube uReflection;
+uniform float uReflectionIntensity;
 out vec4 fragColor;
 // 1 lit, 0 in shadow; fades to lit over the last tenth of the shadow distance.
 float Lit(vec3 n) {
@@ -113,6 +117,11 @@ void main() {
             if (d > 0.0) specular += uPointColor[i] * atten * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
         }
         rgb = rgb * diffuse + specular * specularStrength;
+        if (uReflectionIntensity > 0.0) {
+            // Smooth surfaces mirror the probe's surroundings.
+            vec3 env = texture(uReflection, reflect(-v, n)).rgb;
+            rgb = mix(rgb, env, clamp(uReflectionIntensity * uSmoothness, 0.0, 1.0));
+        }
     }
     fragColor = vec4(rgb + uEmission, base.a);
 }
@@ -337,6 +346,12 @@ GlDevice::~GlDevice() {
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [page, t] : glyphs_) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : cubemaps_) glDeleteTextures(1, &t.id);
+    for (auto& [id, p] : probes_) {
+        glDeleteTextures(1, &p.cube);
+        glDeleteFramebuffers(1, &p.fbo);
+        glDeleteRenderbuffers(1, &p.depth);
+    }
     DestroyTarget(main);
     DestroyTarget(multisampled);
     for (GlTarget& t : temporaries) DestroyTarget(t);
@@ -502,8 +517,91 @@ GLuint GlDevice::GlyphTexture(const GlyphPage& page) {
     return t.id;
 }
 
+GLuint GlDevice::CubemapFor(const Cubemap& cubemap) {
+    GlTexture& t = cubemaps_[cubemap.GetInstanceID()];
+    t.lastUsed = frame;
+    if (t.checkedFrame == frame) return t.id;
+    t.checkedFrame = frame;
+    std::string problem = cubemap.Problem();
+    if (!problem.empty()) {
+        if (t.hash != 1) Debug::LogError("cube map \"" + cubemap.name + "\" is not drawn: " + problem);
+        t.hash = 1;  // logged
+        if (t.id) glDeleteTextures(1, &t.id);
+        t.id = 0;
+        return 0;
+    }
+    uint64_t hash = 2;
+    for (const Ref<Texture2D>& f : cubemap.faces) hash = hash * 1099511628211ull ^ HashBytes(f->rawData());
+    if (t.id && t.hash == hash) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i) {
+        const Texture2D& f = *cubemap.faces[static_cast<size_t>(i)].Get();
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, f.width(), f.height(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, f.rawData().data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+    t.hash = hash;
+    return t.id;
+}
+
+GlProbe* GlDevice::FindProbeTarget(int probeId) {
+    auto it = probes_.find(probeId);
+    if (it == probes_.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return &it->second;
+}
+
+GlProbe* GlDevice::ProbeTarget(int probeId, int size) {
+    GlProbe& p = probes_[probeId];
+    p.lastUsed = frame;
+    if (p.fbo && p.size == size) return &p;
+    if (!p.cube) glGenTextures(1, &p.cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, p.cube);
+    for (int i = 0; i < 6; ++i)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+    if (!p.depth) glGenRenderbuffers(1, &p.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, p.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    if (!p.fbo) glGenFramebuffers(1, &p.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, p.depth);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, p.cube, 0);
+    p.size = size;
+    p.filled = false;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return nullptr;
+    return &p;
+}
+
 void GlDevice::EndFrame() {
     ++frame;
+    for (auto it = probes_.begin(); it != probes_.end();) {
+        if (frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
+            glDeleteTextures(1, &it->second.cube);
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = probes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = cubemaps_.begin(); it != cubemaps_.end();) {
+        if (frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
+            glDeleteTextures(1, &it->second.id);
+            it = cubemaps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
             glDeleteVertexArrays(1, &it->second.vao);

@@ -14,6 +14,7 @@
 #include "engine/render/ui_draw_list.h"
 
 namespace engine {
+class Cubemap;
 class Mesh;
 class Texture2D;
 }  // namespace engine
@@ -60,6 +61,14 @@ struct GlTexture {
 // height become the new size (at least 1).
 std::vector<uint8_t> Downscale(const std::vector<uint8_t>& rgba, int& width, int& height, int limit);
 
+// A reflection probe's captured cube map and the frame buffer it is drawn through.
+struct GlProbe {
+    GLuint cube = 0, fbo = 0, depth = 0;
+    int size = 0;
+    bool filled = false;
+    int lastUsed = 0;
+};
+
 class GlDevice {
 public:
     // The context must be current. None with a message when it lacks OpenGL 3.3.
@@ -81,6 +90,12 @@ public:
     // the UI's are kept at full size.
     GLuint TextureFor(const Texture2D* texture, bool scaled = false);
     GLuint GlyphTexture(const GlyphPage& page);
+    // An assigned cube map's GPU copy; 0 (with the reason logged once) when it is unusable.
+    GLuint CubemapFor(const Cubemap& cubemap);
+    // A probe's capture target of that face size, by probe instance id.
+    GlProbe* ProbeTarget(int probeId, int size);
+    // The same without making one (none until a capture made it).
+    GlProbe* FindProbeTarget(int probeId);
     void EndFrame();
 
     void UploadUi(const std::vector<UiVertex>& vertices);
@@ -122,6 +137,8 @@ private:
     std::unordered_map<int, GlMesh> meshes_;  // by instance id: ids are never reused
     std::unordered_map<int, GlTexture> textures_;  // by instance id; surface copies by negative id - 1
     std::unordered_map<const GlyphPage*, GlTexture> glyphs_;
+    std::unordered_map<int, GlTexture> cubemaps_;  // by cube map instance id
+    std::unordered_map<int, GlProbe> probes_;  // by probe instance id
 };
 
 }  // namespace engine::render_detail

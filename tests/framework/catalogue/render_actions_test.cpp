@@ -168,6 +168,21 @@ TEST_F(RenderActionsTest, BlendShapeEasesEverySkinBelowTheObjectThatHasTheShape)
     EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(1), 0.3f);
 }
 
+TEST_F(RenderActionsTest, ReflectionProbesStartACaptureAndWaitOnlyWhileFramesAreDrawn) {
+    auto* action = NewAction<ActionReflectionProbes>();
+    EXPECT_TRUE(action->InstantExecute(nullptr, {}, 0));  // no probe: nothing
+    auto* probe = engine::GameObject::Create("Probe")->AddComponent<engine::ReflectionProbe>();
+    action->reflectionProbe = probe;
+    EXPECT_TRUE(action->InstantExecute(nullptr, {}, 0));
+    EXPECT_EQ(action->renderID, 1);
+    EXPECT_TRUE(probe->CaptureDue());
+    // Waiting, with nothing drawn here (no surface), ends rather than hanging.
+    action->waitTillComplete = true;
+    Orvane::Core::Actions* list = Run(action);
+    EXPECT_LT(StepUntilDone(list, 10), 10);
+    EXPECT_EQ(action->renderID, 2);
+}
+
 // Two cubes sharing a white material, lit: one turned red by ActionChangeColor, the other given
 // a blue material by ActionChangeMaterial.
 using DrawnRenderActions = render_test::RenderTest;
