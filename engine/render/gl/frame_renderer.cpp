@@ -530,7 +530,11 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         DrawItems(d, opaque, false, stats);
         if (d.skinned) {
             d.skinned->Draw(
-                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos, d.shadows.get(), shadow); }, frame,
+                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) {
+                    SetupLights(p, lights, camPos, d.shadows.get(), shadow);
+                    // Skins reflect no probe; their cube sampler still needs a unit of its own.
+                    BindProbe(d, p, nullptr);
+                }, frame,
                 stats);
             glUseProgram(d.lit.id);
         }
