@@ -202,8 +202,8 @@ int Play(const PlayOptions& options) {
     if (settingsLoaded && options.quality) QualitySettings::SetQualityLevel(*options.quality);
     if (!settingsLoaded) {
         status = 1;
-    } else if (options.quality && (*options.quality < 0 ||
-                                   *options.quality >= static_cast<int>(QualitySettings::levels().size()))) {
+    } else if (options.quality &&
+               (*options.quality < 0 || *options.quality >= static_cast<int>(QualitySettings::levels().size()))) {
         Debug::LogError("--quality " + std::to_string(*options.quality) + ": the levels are 0 to " +
                         std::to_string(QualitySettings::levels().size() - 1));
         status = 1;

@@ -294,7 +294,8 @@ struct Importer {
                 std::vector<Vector3>& out = attribute[0] == 'P' ? shape.deltaVertices : shape.deltaNormals;
                 for (size_t i = 0; i < acc->count; ++i) {
                     float d[3] = {};
-                    if (!ReadElement(gltf, *acc, i, d, 3)) return Fail("blend shape \"" + name + "\" is out of its buffer");
+                    if (!ReadElement(gltf, *acc, i, d, 3))
+                        return Fail("blend shape \"" + name + "\" is out of its buffer");
                     out[first + i] = MirrorZ(Vector3(d[0], d[1], d[2]));
                 }
             }

@@ -67,8 +67,8 @@ struct Reader {
 
     bool Number(const Json& v, const std::string& field, double low, double high, double& out) {
         if (!v.is_number() || !(v.get<double>() >= low && v.get<double>() <= high))
-            return Fail(field, "expected a number from " + nlohmann::json(low).dump() + " to " +
-                                   nlohmann::json(high).dump());
+            return Fail(field,
+                        "expected a number from " + nlohmann::json(low).dump() + " to " + nlohmann::json(high).dump());
         out = v.get<double>();
         return true;
     }
@@ -135,8 +135,8 @@ struct Reader {
                     if (!Level(v[i], "levels[" + std::to_string(i) + "]", q)) return false;
                     for (const QualityLevel& other : levels)
                         if (other.name == q.name)
-                            return Fail("levels[" + std::to_string(i) + "].name", "the name '" + q.name +
-                                                                                       "' is used twice");
+                            return Fail("levels[" + std::to_string(i) + "].name",
+                                        "the name '" + q.name + "' is used twice");
                     levels.push_back(q);
                 }
             } else if (key == "current") {

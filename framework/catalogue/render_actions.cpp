@@ -6,9 +6,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "framework/core/easing.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
+#include "framework/core/easing.h"
 
 namespace Orvane::Core {
 
@@ -43,7 +43,8 @@ bool ActionChangeMaterial::InstantExecute(engine::GameObject* invoker, const Act
     engine::Renderer* r = RendererOf(targetRenderer, invoker);
     // A value like 0.9 is slot 0, as an integer conversion truncates.
     const float slot = materialIndex.GetValue(invoker);
-    if (r && material.Get() && std::isfinite(slot) && static_cast<long>(slot) == 0) r->SetSharedMaterial(material.Get());
+    if (r && material.Get() && std::isfinite(slot) && static_cast<long>(slot) == 0)
+        r->SetSharedMaterial(material.Get());
     return true;
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/reflection_probe.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "framework/catalogue/target_game_object.h"
 #include "framework/core/iaction.h"
 #include "framework/variables/properties.h"

@@ -358,8 +358,7 @@ void CaptureProbes(GlDevice& d, const std::vector<Renderer*>& renderers, const s
         if (!target) continue;
         const Vector3 at = probe->transform()->position();
         float zn = std::max(probe->nearClipPlane, 0.01f), zf = std::max(probe->farClipPlane, zn + 0.01f);
-        Matrix4x4 projection =
-            Matrix4x4::Scale(Vector3(-1, 1, 1)) * Matrix4x4::Perspective(90.0f, 1.0f, zn, zf);
+        Matrix4x4 projection = Matrix4x4::Scale(Vector3(-1, 1, 1)) * Matrix4x4::Perspective(90.0f, 1.0f, zn, zf);
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
@@ -504,7 +503,8 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             Material* m = r->drawnMaterial();
             Matrix4x4 model = r->localToWorldMatrix();
             float dist = Vector3::Dot(model.GetPosition() - camPos, camForward);
-            DrawItem item{r, m, mesh, m->effectiveRenderQueue(), dist, model, ReflectionProbe::ProbeAt(model.GetPosition())};
+            DrawItem item{
+                r, m, mesh, m->effectiveRenderQueue(), dist, model, ReflectionProbe::ProbeAt(model.GetPosition())};
             (item.queue >= Material::QUEUE_TRANSPARENT ? transparent : opaque).push_back(item);
         }
         stats.renderersDrawn += static_cast<int>(opaque.size() + transparent.size());
@@ -530,12 +530,13 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         DrawItems(d, opaque, false, stats);
         if (d.skinned) {
             d.skinned->Draw(
-                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) {
+                d, renderers, *cam, frustum, viewProj,
+                [&](GlProgram& p) {
                     SetupLights(p, lights, camPos, d.shadows.get(), shadow);
                     // Skins reflect no probe; their cube sampler still needs a unit of its own.
                     BindProbe(d, p, nullptr);
-                }, frame,
-                stats);
+                },
+                frame, stats);
             glUseProgram(d.lit.id);
         }
         if (cam->clearFlags == CameraClearFlags::Skybox) {

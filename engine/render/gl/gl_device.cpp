@@ -274,7 +274,8 @@ std::vector<uint8_t> Downscale(const std::vector<uint8_t>& rgba, int& width, int
                 for (int sx = x0; sx < x1; ++sx)
                     for (int c = 0; c < 4; ++c) sum[c] += rgba[(static_cast<size_t>(sy) * width + sx) * 4 + c];
             uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
-            for (int c = 0; c < 4; ++c) out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
         }
     width = w;
     height = h;

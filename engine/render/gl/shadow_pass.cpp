@@ -125,8 +125,8 @@ ShadowFrame FitShadow(const Camera& cam, const Light& light, float distance, int
     // Far-off casters would spend the depth precision on empty space.
     zNear = std::max(zNear, c.z - radius - 500.0f) - 0.5f;
     f.lightViewProj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, zNear, zFar) * toLight;
-    f.worldToShadow = Matrix4x4::Translate(Vector3(0.5f, 0.5f, 0.5f)) * Matrix4x4::Scale(Vector3(0.5f, 0.5f, 0.5f)) *
-                      f.lightViewProj;
+    f.worldToShadow =
+        Matrix4x4::Translate(Vector3(0.5f, 0.5f, 0.5f)) * Matrix4x4::Scale(Vector3(0.5f, 0.5f, 0.5f)) * f.lightViewProj;
     f.texelWorld = texel;
     f.active = true;
     return f;

@@ -44,10 +44,10 @@ protected:
             float size;
         };
         const float h = WALL / 2;
-        const Wall walls[] = {{{WALL, 0, 0}, {0, 90, 0}, 2 * WALL}, {{-WALL, 0, 0}, {0, -90, 0}, 2 * WALL},
+        const Wall walls[] = {{{WALL, 0, 0}, {0, 90, 0}, 2 * WALL},  {{-WALL, 0, 0}, {0, -90, 0}, 2 * WALL},
                               {{0, WALL, 0}, {-90, 0, 0}, 2 * WALL}, {{0, -WALL, 0}, {90, 0, 0}, 2 * WALL},
-                              {{0, 0, WALL}, {0, 0, 0}, 2 * WALL}, {{-h, h, -WALL}, {0, 180, 0}, WALL},
-                              {{h, h, -WALL}, {0, 180, 0}, WALL}, {{-h, -h, -WALL}, {0, 180, 0}, WALL},
+                              {{0, 0, WALL}, {0, 0, 0}, 2 * WALL},   {{-h, h, -WALL}, {0, 180, 0}, WALL},
+                              {{h, h, -WALL}, {0, 180, 0}, WALL},    {{-h, -h, -WALL}, {0, 180, 0}, WALL},
                               {{h, -h, -WALL}, {0, 180, 0}, WALL}};
         for (const Wall& w : walls) {
             GameObject* go = CreatePrimitive(PrimitiveType::Quad);
@@ -55,7 +55,8 @@ protected:
             go->transform()->SetRotation(Quaternion::Euler(w.euler.x, w.euler.y, w.euler.z));
             go->transform()->SetLocalScale({w.size, w.size, 1});
             Color32 c = WallColour(w.at);
-            materials.push_back(Material::Create(ShaderKind::Unlit, Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1)));
+            materials.push_back(
+                Material::Create(ShaderKind::Unlit, Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1)));
             go->GetComponent<MeshRenderer>()->sharedMaterial = materials.back().get();
         }
         mirror = CreatePrimitive(PrimitiveType::Quad);
@@ -80,8 +81,8 @@ protected:
 
 TEST_F(Probes, TheMirrorShowsTheCapturedWallInEachDirection) {
     // Straight on would hit the corner of the -Z quarters: each turn lands clear of the edges.
-    const Vector3 turns[] = {{-8, 10, 0}, {8, 10, 0}, {-8, -10, 0}, {8, -10, 0}, {0, 45, 0}, {0, -45, 0},
-                             {45, 0, 0}, {-45, 0, 0}, {0, 160, 0}};
+    const Vector3 turns[] = {{-8, 10, 0}, {8, 10, 0}, {-8, -10, 0}, {8, -10, 0}, {0, 45, 0},
+                             {0, -45, 0}, {45, 0, 0}, {-45, 0, 0},  {0, 160, 0}};
     for (Vector3 e : turns) {
         mirror->transform()->SetRotation(Quaternion::Euler(e.x, e.y, e.z));
         Vector3 n = -mirror->transform()->forward();

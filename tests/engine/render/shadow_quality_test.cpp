@@ -2,9 +2,9 @@
 // the box fitted to the view, anti-aliased edges, reduced textures and the settings file.
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -77,12 +77,11 @@ TEST_F(Shadows, WhatShadowsTheFloorAndWhatDoesNot) {
         {"a casting box under a shadowing light", [](Shadows&) {}, true},
         {"soft shadows", [](Shadows& t) { t.light->shadows = LightShadows::Soft; }, true},
         {"a light without shadows", [](Shadows& t) { t.light->shadows = LightShadows::None; }, false},
-        {"a box that casts none",
-         [](Shadows& t) { t.box->GetComponent<MeshRenderer>()->castShadows = false; }, false},
+        {"a box that casts none", [](Shadows& t) { t.box->GetComponent<MeshRenderer>()->castShadows = false; }, false},
         {"a floor that receives none",
          [](Shadows& t) { t.floor->GetComponent<MeshRenderer>()->receiveShadows = false; }, false},
-        {"shadows disabled by the quality level",
-         [](Shadows&) { QualitySettings::SetShadows(ShadowQuality::Disable); }, false},
+        {"shadows disabled by the quality level", [](Shadows&) { QualitySettings::SetShadows(ShadowQuality::Disable); },
+         false},
         {"a shadow distance shorter than the camera's near plane",
          [](Shadows&) { QualitySettings::SetShadowDistance(0.1f); }, false},
         {"strength 0", [](Shadows& t) { t.light->shadowStrength = 0; }, false},
@@ -145,7 +144,8 @@ TEST_F(Shadows, TheLightsBoxHoldsTheViewUpToTheShadowDistanceAndEveryCasterTowar
     EXPECT_EQ(f.casters, 2);
     for (Vector3 p : {Vector3(0, 0, 0), Vector3(0, 40, 0), Vector3(4, 0, 4)}) {
         Vector3 c = f.lightViewProj.MultiplyPoint(p);
-        EXPECT_TRUE(std::fabs(c.x) <= 1 && std::fabs(c.y) <= 1 && std::fabs(c.z) <= 1) << p.x << " " << p.y << " " << p.z;
+        EXPECT_TRUE(std::fabs(c.x) <= 1 && std::fabs(c.y) <= 1 && std::fabs(c.z) <= 1)
+            << p.x << " " << p.y << " " << p.z;
     }
     // The camera 11 units away: the view past the shadow distance is outside.
     Vector3 far = camera->transform()->position() + camera->transform()->forward() * 60.0f;
@@ -215,8 +215,8 @@ protected:
 
 TEST_F(Quality, AntiAliasingRampsTheEdgesAndEachLevelAppliesItsSamples) {
     BuildEdges();
-    QualitySettings::SetLevels({{"Sharp", ShadowQuality::Disable, 0, 256, 0, 0}, {"Smooth", ShadowQuality::All, 50, 1024, 4, 0}},
-                               0);
+    QualitySettings::SetLevels(
+        {{"Sharp", ShadowQuality::Disable, 0, 256, 0, 0}, {"Smooth", ShadowQuality::All, 50, 1024, 4, 0}}, 0);
     int stairs = GreyPixels(Draw());
     EXPECT_LT(stairs, 20);
     // A cheap switch leaves the sample count until an expensive one applies it.
@@ -319,7 +319,8 @@ TEST_F(QualityFile, BadFilesNameTheFieldAndChangeNothing) {
     const Case cases[] = {
         {R"({"format": "other/1", "levels": [{"name": "A"}]})", "field 'format'"},
         {R"({"levels": []})", "field 'levels': expected a list of one or more levels"},
-        {R"({"levels": [{"name": "A", "shadowResolution": 1000}]})", "levels[0].shadowResolution': expected one of 256, 512"},
+        {R"({"levels": [{"name": "A", "shadowResolution": 1000}]})",
+         "levels[0].shadowResolution': expected one of 256, 512"},
         {R"({"levels": [{"name": "A", "antiAliasing": 3}]})", "levels[0].antiAliasing"},
         {R"({"levels": [{"name": "A", "shadows": "Some"}]})", "levels[0].shadows"},
         {R"({"levels": [{"name": "A", "shadowDistance": -1}]})", "levels[0].shadowDistance"},

@@ -106,16 +106,16 @@ TEST_F(RenderActionsTest, MissingTargetsDoNothingAndTheListGoesOn) {
 }
 
 TEST_F(RenderActionsTest, QualityLevelsAreTruncatedAndClampedAndCheapSwitchesKeepTheSamples) {
-    engine::QualitySettings::SetLevels({{"A", engine::ShadowQuality::Disable, 0, 256, 0, 0},
-                                        {"B", engine::ShadowQuality::All, 80, 2048, 8, 0}},
-                                       0);
+    engine::QualitySettings::SetLevels(
+        {{"A", engine::ShadowQuality::Disable, 0, 256, 0, 0}, {"B", engine::ShadowQuality::All, 80, 2048, 8, 0}}, 0);
     auto* action = NewAction<ActionQualitySettings>();
     struct Case {
         float level;
         bool expensive;
         int expectedLevel, expectedSamples;
     };
-    const Case cases[] = {{1.7f, false, 1, 0}, {-0.5f, true, 0, 0}, {1, true, 1, 8}, {99, true, 1, 8}, {-3, true, 0, 0}};
+    const Case cases[] = {
+        {1.7f, false, 1, 0}, {-0.5f, true, 0, 0}, {1, true, 1, 8}, {99, true, 1, 8}, {-3, true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         action->level = Orvane::Variables::NumberProperty(c.level);
