@@ -20,7 +20,6 @@ namespace Orvane::Characters {
 
 using engine::Vector3;
 
-ENGINE_DEFINE_TYPE(ActionCharacterJump, "Orvane.Characters.ActionCharacterJump") {}
 ENGINE_DEFINE_TYPE(ActionCharacterDash, "Orvane.Characters.ActionCharacterDash") {}
 ENGINE_DEFINE_TYPE(ActionCharacterDirection, "Orvane.Characters.ActionCharacterDirection") {}
 ENGINE_DEFINE_TYPE(ActionCharacterFollow, "Orvane.Characters.ActionCharacterFollow") {}
@@ -35,18 +34,6 @@ ENGINE_DEFINE_TYPE(ActionHeadTrack, "Orvane.Characters.ActionHeadTrack") {}
 
 Character* ResolveCharacter(Core::TargetCharacter& selector, engine::GameObject* invoker) {
     return dynamic_cast<Character*>(selector.GetCharacter(invoker));
-}
-
-// ---- jump ----
-
-bool ActionCharacterJump::InstantExecute(engine::GameObject* invoker, const Core::ActionArray&, int) {
-    Character* c = ResolveCharacter(target, invoker);
-    if (!c) return true;
-    if (overrideJumpForce)
-        c->Jump(jumpForce.GetValue(invoker));
-    else
-        c->Jump();
-    return true;
 }
 
 // ---- dash ----

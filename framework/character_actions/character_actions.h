@@ -13,6 +13,7 @@
 #include "framework/catalogue/target_position.h"
 #include "framework/character_actions/navigation_marker.h"
 #include "framework/characters/character.h"
+#include "framework/characters/character_actions.h"  // the jump, kept with the characters
 #include "framework/core/iaction.h"
 #include "framework/variables/properties.h"
 #include "framework/variables/variable_property.h"
@@ -21,23 +22,6 @@ namespace Orvane::Characters {
 
 // The Character the selector yields for the invoker, or none.
 Character* ResolveCharacter(Core::TargetCharacter& selector, engine::GameObject* invoker);
-
-class ActionCharacterJump : public Core::IAction {
-    ENGINE_OBJECT(ActionCharacterJump, Core::IAction)
-public:
-    using IAction::InstantExecute;
-    Core::TargetCharacter target{Core::TargetCharacter::Target::Player};
-    bool overrideJumpForce = false;
-    Variables::NumberProperty jumpForce{10.f};
-
-    template <class V> void Reflect(V& v) {
-        Super::Reflect(v);
-        v("target", target);
-        v("overrideJumpForce", overrideJumpForce);
-        v("jumpForce", jumpForce);
-    }
-    bool InstantExecute(engine::GameObject* invoker, const Core::ActionArray& actions, int index) override;
-};
 
 class ActionCharacterDash : public Core::IAction {
     ENGINE_OBJECT(ActionCharacterDash, Core::IAction)

@@ -328,21 +328,6 @@ TEST_F(CharacterActionsTest, WithoutACharacterEveryActionCompletesAndDoesNothing
     EXPECT_FALSE(busy->Check(nullptr));
 }
 
-TEST_F(CharacterActionsTest, JumpActionUsesTheOverrideOrTheCharactersForce) {
-    Floor();
-    Character* c = Npc();
-    Step(40);  // past the start delay of jumps
-    std::vector<int> jumps;
-    c->onJump.AddListener([&](int chain) { jumps.push_back(chain); });
-    auto* jump = Action<ActionCharacterJump>();
-    jump->target = Invoker();
-    jump->overrideJumpForce = true;
-    jump->jumpForce = Orvane::Variables::NumberProperty(3.f);
-    jump->InstantExecute(c->gameObject(), {}, 0);
-    EXPECT_NEAR(c->characterLocomotion.verticalSpeed, 3, 1e-4f);
-    EXPECT_EQ(jumps.size(), 1u);
-}
-
 }  // namespace
 
 namespace {
