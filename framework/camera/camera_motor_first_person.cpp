@@ -8,6 +8,7 @@
 #include "engine/core/math/quaternion.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/core/hooks.h"
 
 namespace Orvane::Camera {
@@ -48,16 +49,27 @@ void CameraMotorTypeFirstPerson::OnDestroy() {
 
 void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
     if (!firstPerson) {
+        if (Characters::CharacterAnimator* a = hiddenModel_.Get()) a->SetVisibility(true);
+        if (Characters::CharacterAnimator* a = stiffened_.Get()) a->SetStiffBody(false);
         for (auto& ref : hidden_)
             if (engine::Renderer* r = ref.Get()) r->SetEnabled(true);
+        hiddenModel_ = {};
+        stiffened_ = {};
         hidden_.clear();
         return;
     }
     Characters::PlayerCharacter* p = Player();
     if (!p) return;
+    Characters::CharacterAnimator* animator = p->GetCharacterAnimator();
     switch (modelManipulator) {
         case ModelManipulator::Hide3DModel:
-            // The character's own model: every renderer under it that shows now.
+            // The animated model is a child object that can be switched off; without one, every
+            // renderer of the character that shows now is turned off instead.
+            if (animator && animator->model() && animator->model() != p->gameObject()) {
+                animator->SetVisibility(false);
+                hiddenModel_ = engine::Ref<Characters::CharacterAnimator>(animator);
+                break;
+            }
             for (engine::Renderer* r : p->gameObject()->GetComponentsInChildren<engine::Renderer>()) {
                 if (!r->enabled()) continue;
                 r->SetEnabled(false);
@@ -65,7 +77,11 @@ void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
             }
             break;
         case ModelManipulator::StiffSpineAnimation:
-            // Needs the character animator's stiff body, which characters do not have yet.
+            if (animator) {
+                animator->SetStiffBody(true);
+                stiffened_ = engine::Ref<Characters::CharacterAnimator>(animator);
+            }
+            break;
         case ModelManipulator::None: break;
     }
 }

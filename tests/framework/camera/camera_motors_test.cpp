@@ -11,6 +11,8 @@
 #include "framework/camera/camera_motor_adventure.h"
 #include "framework/camera/camera_motor_first_person.h"
 #include "framework/camera/camera_motor_types.h"
+#include "engine/animation/animator.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/characters/character.h"
 #include "tests/framework/camera/camera_fixture.h"
 
@@ -317,6 +319,32 @@ TEST_F(FirstPersonTest, TheViewSitsAtTheHeadAndHidesTheModelWhileActive) {
     EXPECT_FALSE(body->enabled());
     engine::Object::DestroyImmediate(camera->gameObject());
     EXPECT_TRUE(body->enabled());
+}
+
+TEST_F(FirstPersonTest, AnAnimatedModelIsHiddenOrHeldStiffThroughItsAnimator) {
+    Orvane::Characters::PlayerCharacter* p = MakePlayer();
+    auto* model = GameObject::Create("Animated model");
+    model->AddComponent<engine::Animator>();
+    model->transform()->SetParent(p->transform(), false);
+    auto* animator = p->gameObject()->AddComponent<Orvane::Characters::CharacterAnimator>();
+    auto* eyes = MakeMotor<CameraMotorTypeFirstPerson>({}, "Eyes");
+    auto* orbit = MakeMotor<CameraMotorTypeAdventure>({}, "Orbit");
+    CameraController* camera = MakeCamera({0, 5, -5}, MotorOf(orbit));
+    Frames(2);
+    ASSERT_EQ(p->GetCharacterAnimator(), animator);
+
+    camera->ChangeCameraMotor(MotorOf(eyes), 0);
+    EXPECT_FALSE(model->activeSelf());
+    EXPECT_TRUE(body->enabled());  // the animated model goes, the other renderers stay
+    camera->ChangeCameraMotor(MotorOf(orbit), 0);
+    EXPECT_TRUE(model->activeSelf());
+
+    eyes->modelManipulator = CameraMotorTypeFirstPerson::ModelManipulator::StiffSpineAnimation;
+    camera->ChangeCameraMotor(MotorOf(eyes), 0);
+    EXPECT_TRUE(animator->stiffBody);
+    EXPECT_TRUE(model->activeSelf());
+    camera->ChangeCameraMotor(MotorOf(orbit), 0);
+    EXPECT_FALSE(animator->stiffBody);
 }
 
 TEST_F(FirstPersonTest, TheHeadBobsOnlyWhileRunning) {
