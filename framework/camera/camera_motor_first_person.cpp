@@ -7,6 +7,7 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/time.h"
+#include "engine/render/cursor.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/characters/animation/character_animator.h"
 #include "framework/core/hooks.h"
@@ -35,16 +36,20 @@ void CameraMotorTypeFirstPerson::EnableMotor() {
     }
     rotationXVelocity = rotationYVelocity = 0;
     enabled_ = true;
+    lockOnEnable_ = static_cast<int>(engine::Cursor::lockState());
+    cursorLock = lockOnEnable_ != static_cast<int>(engine::CursorLockMode::None);
     ApplyModelManipulator(true);
 }
 
 void CameraMotorTypeFirstPerson::DisableMotor() {
     enabled_ = false;
+    // A script that locked the pointer for the view does not leave it locked after it.
+    engine::Cursor::SetLockState(static_cast<engine::CursorLockMode>(lockOnEnable_));
     ApplyModelManipulator(false);
 }
 
 void CameraMotorTypeFirstPerson::OnDestroy() {
-    if (enabled_) ApplyModelManipulator(false);
+    if (enabled_) DisableMotor();
 }
 
 void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
@@ -89,7 +94,7 @@ void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
 void CameraMotorTypeFirstPerson::UpdateMotor() {
     if (!enabled_) return;
     const float dt = engine::Time::deltaTime();
-    const Vector2 input = OrbitInputReader::Read(static_cast<int>(rotateInput), sensitivity.GetValue(gameObject()));
+    const Vector2 input = OrbitInputReader::Read(static_cast<int>(rotateInput), sensitivity.GetValue(gameObject()), cursorLock);
     targetRotationX = Mathf::Repeat(targetRotationX + input.x, 360);
     targetRotationY = Mathf::Clamp(targetRotationY + input.y, -maxPitch / 2, maxPitch / 2);
     rotationX = Mathf::SmoothDampAngle(rotationX, targetRotationX, rotationXVelocity, smoothRotation, Mathf::Infinity, dt);

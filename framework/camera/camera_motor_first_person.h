@@ -88,6 +88,7 @@ private:
     void ApplyModelManipulator(bool firstPerson);
 
     bool enabled_ = false;
+    int lockOnEnable_ = 0;  // the pointer's lock mode when the view began
     // What the view changed, to undo when it ends: the animator whose model was hidden or whose
     // body was held stiff, or the renderers turned off for a character without an animated model.
     engine::Ref<Characters::CharacterAnimator> hiddenModel_;

@@ -185,6 +185,24 @@ TEST_F(CameraMotorsTest, MouseAndTouchesOrbitAndThePitchStaysWithinItsRange) {
     EXPECT_NEAR(orbit->targetRotationX, yaw + 10, 1e-3f);
 }
 
+TEST_F(CameraMotorsTest, InputInTheFrameTheCursorLockChangesIsIgnored) {
+    CameraMotorTypeAdventure* orbit = Orbit();
+    orbit->autoRepositionBehind = false;
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    input.SetMousePosition({510, 500});
+    Frames(1);
+    EXPECT_FLOAT_EQ(orbit->targetRotationX, 180);
+    EXPECT_TRUE(orbit->cursorLock);
+    input.SetMousePosition({520, 500});
+    Frames(1);
+    EXPECT_NEAR(orbit->targetRotationX, 190, 1e-3f);
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    input.SetMousePosition({530, 500});
+    Frames(1);
+    EXPECT_NEAR(orbit->targetRotationX, 190, 1e-3f);
+    EXPECT_FALSE(orbit->cursorLock);
+}
+
 TEST_F(CameraMotorsTest, WithoutInputTheOrbitSwingsBackBehindTheTarget) {
     CameraMotorTypeAdventure* orbit = Orbit();
     input.SetMousePosition({590, 500});  // +90 degrees
@@ -310,9 +328,11 @@ TEST_F(FirstPersonTest, TheViewSitsAtTheHeadAndHidesTheModelWhileActive) {
     Frames(1);
     EXPECT_FLOAT_EQ(eyes->targetRotationY, 60);
 
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);  // a script locks the pointer for the view
     camera->ChangeCameraMotor(MotorOf(orbit), 0);
     EXPECT_TRUE(body->enabled());
     EXPECT_FALSE(hidden->enabled());  // what was hidden before stays hidden
+    EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);  // as it was before the view
 
     // A camera that goes away while looking through the eyes gives the model back.
     camera->ChangeCameraMotor(MotorOf(eyes), 0);
