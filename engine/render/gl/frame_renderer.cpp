@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/effects_draw.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/skinned_draw.h"
 #include "engine/render/light.h"
@@ -408,6 +409,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             glUseProgram(d.lit.id);
         }
         DrawItems(d, transparent, true, stats);
+        if (d.effects) d.effects->Draw(d, renderers, *cam, frustum, viewProj, frame, stats);
         for (const UiDrawCanvas& c : canvases) {
             bool mine = (c.mode == RenderMode::ScreenSpaceCamera && c.camera == cam) ||
                         (c.mode == RenderMode::WorldSpace && OnLayer(cam->cullingMask, c.layer));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/debug.h"
+#include "engine/render/gl/effects_draw.h"
 #include "engine/render/gl/skinned_draw.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/render/mesh.h"
@@ -252,6 +253,11 @@ std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
     if (std::string skinError; !d->skinned->Init(*d, skinError)) {
         Debug::LogError("skinned meshes will not be drawn: " + skinError);
         d->skinned.reset();
+    }
+    d->effects = std::make_unique<EffectsDevice>();
+    if (std::string effectsError; !d->effects->Init(effectsError)) {
+        Debug::LogError("particles and trails will not be drawn: " + effectsError);
+        d->effects.reset();
     }
     glGenTextures(1, &d->whiteTexture);
     glBindTexture(GL_TEXTURE_2D, d->whiteTexture);

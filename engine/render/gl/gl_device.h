@@ -26,6 +26,7 @@ constexpr int PURGE_AFTER_FRAMES = 300;
 
 struct GlyphPage;
 class SkinnedDevice;
+class EffectsDevice;
 
 struct GlTarget {
     GLuint fbo = 0, color = 0, depthStencil = 0;
@@ -101,6 +102,8 @@ public:
     int frame = 0;
     // Skinned renderers; none when its program does not build on this driver.
     std::unique_ptr<SkinnedDevice> skinned;
+    // Particle systems, trails and lines; none when its program does not build.
+    std::unique_ptr<EffectsDevice> effects;
 
 private:
     GlDevice() = default;
