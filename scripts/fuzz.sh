@@ -17,7 +17,7 @@ jobs=${BUSDEFENSE_JOBS:-$(nproc)}
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 targets=(scene_file_fuzz template_file_fuzz asset_file_fuzz input_script_fuzz build_list_fuzz evaluator_fuzz
-         save_record_fuzz prefs_file_fuzz formula_fuzz)
+         save_record_fuzz prefs_file_fuzz formula_fuzz cloud_values_fuzz)
 
 # The repository's own files that seed each target, besides fuzz/corpus/TARGET.
 seeds_of() {

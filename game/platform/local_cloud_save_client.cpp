@@ -84,9 +84,19 @@ bool ReadCloud(Database& db, CloudData& out, CloudError& error) {
         int rc;
         while ((rc = meta.Step()) == SQLITE_ROW) {
             const std::string key = meta.ColumnText(0);
-            if (key == "format") format = meta.ColumnText(1);
-            else if (key == "revision") out.revision = sqlite3_column_int64(meta.get(), 1);
-            else if (key == "saved") out.saved = sqlite3_column_int64(meta.get(), 1);
+            if (key == "format") {
+                format = meta.ColumnText(1);
+                continue;
+            }
+            if (key != "revision" && key != "saved") continue;
+            // Our saves write both as integers, the revision from 1 up; it must still be able to grow.
+            const int64_t value = sqlite3_column_int64(meta.get(), 1);
+            if (sqlite3_column_type(meta.get(), 1) != SQLITE_INTEGER ||
+                (key == "revision" && (value < 0 || value == std::numeric_limits<int64_t>::max()))) {
+                error = CloudError{true, "the meta row \"" + key + "\" does not hold a usable integer"};
+                return false;
+            }
+            (key == "revision" ? out.revision : out.saved) = value;
         }
         if (rc != SQLITE_DONE) {
             error = SqliteError(db, rc);

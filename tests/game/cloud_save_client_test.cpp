@@ -289,6 +289,19 @@ TEST_F(CloudSaveClientTest, ADamagedCloudFileIsReportedAndKeptAsideByTheNextSave
                  "CREATE TABLE variables(key TEXT PRIMARY KEY, kind TEXT, value INTEGER, written INTEGER);"
                  "INSERT INTO variables VALUES ('Money', 'currency', 'lots', 0);");
          }},
+        // The next save bumps the revision: one at the top of the range cannot grow.
+        {"a revision that cannot grow",
+         [&](const fs::path& f) {
+             sql(f,
+                 "CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES ('format', "
+                 "'busdefense-cloud/1'), ('revision', 9223372036854775807);");
+         }},
+        {"a saved time that is text",
+         [&](const fs::path& f) {
+             sql(f,
+                 "CREATE TABLE meta(key TEXT PRIMARY KEY, value); INSERT INTO meta VALUES ('format', "
+                 "'busdefense-cloud/1'), ('saved', 'yesterday');");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
