@@ -7,7 +7,7 @@ Usage: tools/scenes/add_bus_damage.py assets/scenes/Level1.scene.json
 Re-runnable: an earlier copy of these objects (one line each) is replaced."""
 import sys
 
-from scene_lines import append_objects
+from scene_lines import write_objects
 
 BUS = 20
 PARTICLE = {"asset": "materials/particle.asset.json"}
@@ -59,11 +59,5 @@ def build():
     return [smoke, fire, watch]
 
 
-def main():
-    path = sys.argv[1]
-    out = append_objects(path, build())
-    open(path, "w", encoding="utf-8").write(out)
-
-
 if __name__ == "__main__":
-    main()
+    write_objects(sys.argv[1], build())

@@ -9,7 +9,7 @@ its cloud row); it greys a locked level's button and shows "Locked" on it, and t
 button asks it for the furthest unlocked level."""
 import sys
 
-from scene_lines import append_objects
+from scene_lines import write_objects
 
 MENU = 50
 # scene, label, key, the global and the cloud row that unlock it (none: always open)
@@ -52,11 +52,5 @@ def build():
     return objs
 
 
-def main():
-    path = sys.argv[1]
-    out = append_objects(path, build())
-    open(path, "w", encoding="utf-8").write(out)
-
-
 if __name__ == "__main__":
-    main()
+    write_objects(sys.argv[1], build())

@@ -9,7 +9,7 @@ the buttons run action lists (time scale, the GameSpeed global, showing the menu
 the back key toggles the menu, and the menu's volume sliders are the start screen's."""
 import sys
 
-from scene_lines import append_objects
+from scene_lines import write_objects
 
 HUD = 150
 
@@ -139,11 +139,5 @@ def build(level):
     return objs
 
 
-def main():
-    path, level = sys.argv[1], sys.argv[2]
-    out = append_objects(path, build(level))
-    open(path, "w", encoding="utf-8").write(out)
-
-
 if __name__ == "__main__":
-    main()
+    write_objects(sys.argv[1], build(sys.argv[2]))

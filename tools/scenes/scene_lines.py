@@ -21,3 +21,9 @@ def append_objects(path, added, text=None):
     out = body + ",\n" + ",\n".join("    " + json.dumps(o, ensure_ascii=False) for o in added) + "\n  ]\n}\n"
     json.loads(out)
     return out
+
+
+def write_objects(path, added):
+    """append_objects, written back to the file."""
+    out = append_objects(path, added)
+    open(path, "w", encoding="utf-8").write(out)
