@@ -64,6 +64,8 @@ void WaveHud::CallEarly() {
 void WaveHud::LateUpdate() {
     const WaveSpawner2* s = spawner.Get();
     if (!s) return;
+    if (s->IsSpawning() && !wasSpawning_) onWaveStart.Invoke();
+    wasSpawning_ = s->IsSpawning();
     const int count = static_cast<int>(s->waves.size());
     // The spawner counts a wave once all of it is sent: while it is being sent, and while the next
     // one waits, the number is one more than its index; while the sent wave walks, the index.

@@ -1,4 +1,5 @@
-// The level HUD's live pieces: the wave count and the labelled countdown with its early call,
+// The level HUD's live pieces: the wave count and the labelled countdown with its early call
+// (and an event as each wave begins),
 // a bar for a global Number against its maximum (the bus's health), and a number that counts up
 // to its variable (the money) instead of jumping.
 #pragma once
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -26,6 +28,7 @@ public:
     Orvane::Localization::LocString earlyFormat = Orvane::Localization::LocString("Send now +{0}");
     std::string moneyVariable = "Money";
     float bonusPerSecond = 4;  // money for each second of countdown skipped
+    engine::Event<> onWaveStart;  // as each wave begins to be sent (the horn)
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
@@ -39,6 +42,7 @@ public:
         v("earlyFormat", earlyFormat);
         v("moneyVariable", moneyVariable);
         v("bonusPerSecond", bonusPerSecond);
+        v("onWaveStart", onWaveStart);
     }
 
     void LateUpdate() override;
@@ -49,6 +53,9 @@ public:
     int EarlyBonus() const;
     // The early call: pays the bonus and sends the next wave at once; nothing while not waiting.
     void CallEarly();
+
+private:
+    bool wasSpawning_ = false;
 };
 
 class HudBar : public engine::Behaviour {

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/cloud_manager.h"
+#include "game/feel/button_sounds.h"
 #include "game/feel/hud.h"
 #include "game/feel/infected_gait.h"
 #include "game/feel/level_select.h"
@@ -135,6 +136,18 @@ TEST_F(HudTest, TheWaveCountAndTheLabelledCountdownFollowTheSpawner) {
     EXPECT_EQ(hud->earlyText.Get()->text, "Send now +20");
 }
 
+TEST_F(HudTest, TheWaveStartEventFiresOnceAsEachWaveSetsOff) {
+    int starts = 0;
+    hud->onWaveStart.AddListener([&] { ++starts; });
+    spawner->waves[0].count1 = 3;
+    spawner->waves[0].rate1 = 1;
+    spawner->waves[0].enemy1 = GameObject::CreateIn(engine.templateScene(), "Walker", true);
+    spawner->spawnPoint1 = GameObject::Create("Spawn")->transform();
+    Step(450);  // the 5 s countdown, three spawns a second apart, and the three on the road
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(spawner->WaveIndex, 1);
+}
+
 TEST_F(HudTest, CallingTheWaveEarlyPaysForTheSecondsSkippedOnceAndOnlyWhileItWaits) {
     spawner->WaveIndex = 1;
     spawner->countdown = 3.2f;
@@ -233,4 +246,26 @@ TEST_F(ServicesTest, LevelsUnlockFromTheProgressAndContinueGoesToTheFurthest) {
     VariablesManager::SetGlobal("Unlock-Map2", 1.0f);
     Step();
     EXPECT_EQ(select->Furthest(), 1u);
+}
+
+TEST_F(ServicesTest, EveryButtonOfTheSceneClicksHiddenOnesToo) {
+    GameObject* shown = GameObject::Create("Shown");
+    shown->AddComponent<RectTransform>();
+    auto* a = shown->AddComponent<Button>();
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<RectTransform>();
+    auto* b = hidden->AddComponent<Button>();
+    hidden->SetActive(false);
+    int ownCalls = 0;
+    a->onClick.AddListener([&] { ++ownCalls; });
+    GameObject* go = GameObject::Create("ButtonSounds");
+    auto* sounds = go->AddComponent<ButtonSounds>();
+    Step();
+    a->onClick.Invoke();
+    b->onClick.Invoke();
+    EXPECT_EQ(sounds->clicks(), 2);
+    EXPECT_EQ(ownCalls, 1) << "the button's own call still runs";
+    Object::DestroyImmediate(go);
+    a->onClick.Invoke();
+    EXPECT_EQ(ownCalls, 2);
 }

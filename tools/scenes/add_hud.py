@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Gives a level scene its live HUD: the money counting up, the bus's health as a bar, "Wave 2/5",
-the labelled countdown to the next wave moved off the play area, and the button that calls the
-next wave early for a bonus (objects 1100-1121, and the scene's own objects 101, 104, 152, 153
+the labelled countdown to the next wave moved off the play area, the button that calls the
+next wave early for a bonus, and a horn as each wave sets off (objects 1100-1121, and the scene's own objects 101, 104, 152, 153
 and 154 rewritten in place, one line each).
 
 Usage: tools/scenes/add_hud.py assets/scenes/Level1.scene.json
@@ -80,7 +80,12 @@ def added():
             {"type": "WaveHud", "id": 1121, "spawner": {"ref": SPAWNER}, "waveText": {"ref": 1105},
              "waveFormat": loc("Wave {0}/{1}", 700), "timerText": {"ref": 103},
              "timerFormat": loc("Next wave in {0} s", 701), "earlyButton": {"ref": 1110}, "earlyText": {"ref": 1112},
-             "earlyFormat": loc("Send now +{0}", 702), "bonusPerSecond": 4}]},
+             "earlyFormat": loc("Send now +{0}", 702), "bonusPerSecond": 4,
+             "onWaveStart": {"calls": [{"target": {"ref": 1122}, "method": "Execute"}]}},
+            # The horn as each wave sets off.
+            {"type": "Actions", "id": 1122, "actionsList": {"type": "IActionsList", "actions": [
+                {"type": "ActionPlaySound", "audioClip": {"asset": "audio/sounds/wave_horn.wav"}, "audioMixer": 1,
+                 "mixerGroup": {"asset": "audio/mixer/Sound.asset.json"}, "volume": 0.7}]}}]},
     ]
 
 
