@@ -10,12 +10,15 @@
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math/mathf.h"
+#include "engine/core/math/plane.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
@@ -37,6 +40,7 @@ bool IsPlaying() {
 Character::Character() = default;
 
 void Character::CharacterAwake() {
+    animator = GetComponent<CharacterAnimator>();
     characterLocomotion.Setup(this);
     initSaveData.position = transform()->position();
     initSaveData.rotation = transform()->rotation();
@@ -79,6 +83,8 @@ void Character::OnControllerColliderHit(const engine::ControllerColliderHit& hit
     }
 }
 
+CharacterAnimator* Character::GetCharacterAnimator() const { return animator.Get(); }
+
 bool Character::IsGrounded() const { return std::abs(characterState.isGrounded - 1) < 1e-5f; }
 
 int Character::GetCharacterMotion() const {
@@ -87,12 +93,20 @@ int Character::GetCharacterMotion() const {
     return characterLocomotion.canRun && speed > characterLocomotion.runSpeed * 0.5f ? 2 : 1;
 }
 
-void Character::Jump() { characterLocomotion.Jump(); }
-void Character::Jump(float force) { characterLocomotion.Jump(force); }
+void Character::Jump() {
+    const int chain = characterLocomotion.Jump();
+    if (CharacterAnimator* a = animator.Get(); a && chain >= 0) a->Jump(chain);
+}
+
+void Character::Jump(float force) {
+    const int chain = characterLocomotion.Jump(force);
+    if (CharacterAnimator* a = animator.Get(); a && chain >= 0) a->Jump(0);
+}
 
 bool Character::Dash(Vector3 dashDirection, float impulse, float duration, float drag) {
     if (characterLocomotion.isBusy) return false;
     characterLocomotion.Dash(dashDirection, impulse, duration, drag);
+    if (CharacterAnimator* a = animator.Get()) a->Dash();
     onDash.Invoke();
     return true;
 }
@@ -139,9 +153,9 @@ void PlayerCharacter::Awake() {
     CharacterAwake();
     RegisterSave(true);
     if (!GetComponent<Core::HookPlayer>()) gameObject()->AddComponent<Core::HookPlayer>();
-    if (ON_LOAD_SCENE_DATA && ON_LOAD_SCENE_DATA->active) {
-        Place(ON_LOAD_SCENE_DATA->position, ON_LOAD_SCENE_DATA->rotation);
-        ON_LOAD_SCENE_DATA->Consume();
+    if (ON_LOAD_SCENE_DATA.active) {
+        Place(ON_LOAD_SCENE_DATA.position, ON_LOAD_SCENE_DATA.rotation);
+        ON_LOAD_SCENE_DATA.Consume();
     }
 }
 
@@ -151,7 +165,9 @@ void PlayerCharacter::Update() {
             case INPUT_TYPE::Directional: UpdateInputDirectional(); break;
             case INPUT_TYPE::SideScrollX: UpdateInputSideScroll(Vector3::right); break;
             case INPUT_TYPE::SideScrollZ: UpdateInputSideScroll(Vector3::forward); break;
-            default: break;  // the pointer and tank modes are not built yet
+            case INPUT_TYPE::TankControl: UpdateInputTank(); break;
+            case INPUT_TYPE::PointAndClick: UpdateInputPointAndClick(); break;
+            case INPUT_TYPE::FollowPointer: UpdateInputFollowPointer(); break;
         }
         if (IsControllable() && engine::Input::GetKeyDown(jumpKey)) Jump();
     }
@@ -175,6 +191,57 @@ void PlayerCharacter::UpdateInputDirectional() {
         moveDirection = Vector3::Scale(camera->transform()->TransformDirection(direction), PLANE).normalized() * length;
     }
     characterLocomotion.SetDirectionalDirection(moveDirection);
+}
+
+void PlayerCharacter::UpdateInputTank() {
+    if (!IsControllable()) return;
+    // No touch stick yet: the keyboard axes; turning uses the engine's smoothed axis.
+    const float forward = engine::Input::GetAxisRaw(AXIS_V);
+    const float turn = engine::Input::GetAxis(AXIS_H);
+    ComputeMovement(Vector3(0, 0, forward));
+    characterLocomotion.SetTankDirection(transform()->TransformDirection(direction), turn);
+}
+
+void PlayerCharacter::UpdateInputPointAndClick() {
+    if (!IsControllable()) return;
+    uiConstrained = IsPointerOverUI();
+    if (uiConstrained || !engine::Input::GetMouseButtonDown(static_cast<int>(mouseButtonMove))) return;
+    engine::Camera* camera = FindCamera();
+    if (!camera) return;
+    characterLocomotion.SetTarget(camera->ScreenPointToRay(engine::Input::mousePosition()), mouseLayerMask);
+}
+
+void PlayerCharacter::UpdateInputFollowPointer() {
+    if (!IsControllable()) return;
+    uiConstrained = IsPointerOverUI();
+    if (uiConstrained || !engine::Input::GetMouseButton(static_cast<int>(mouseButtonMove))) return;
+    engine::Camera* camera = FindCamera();
+    if (!camera) return;
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+    const Vector3 here = transform()->position();
+    float enter = 0;
+    if (!engine::Plane(Vector3::up, here).Raycast(ray, enter)) return;
+    const Vector3 hit = ray.GetPoint(enter);
+    const float distance = Vector3::Distance(hit, here);
+    if (distance < 0.05f) return;
+    // A point at most one unit ahead: the target is renewed every frame the button is held.
+    characterLocomotion.SetTarget(distance < 1 ? hit : here + (hit - here) / distance);
+}
+
+bool PlayerCharacter::IsPointerOverUI() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    if (events->IsPointerOverGameObject(-1)) return true;
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        if (events->IsPointerOverGameObject(engine::Input::GetTouch(i).fingerId)) return true;
+    return false;
+}
+
+engine::Camera* PlayerCharacter::FindCamera() {
+    Core::HookCamera* hook = Core::HookCamera::Instance();
+    engine::Camera* camera = hook ? hook->GetComponent<engine::Camera>() : nullptr;
+    cacheCamera = camera ? camera : engine::Camera::main();
+    return cacheCamera.Get();
 }
 
 void PlayerCharacter::UpdateInputSideScroll(Vector3 axis) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/event.h"
@@ -11,12 +10,16 @@
 #include "engine/core/math/vector3.h"
 #include "engine/input/key_code.h"
 #include "engine/physics/physics_receiver.h"
+#include "engine/render/camera.h"
+#include "framework/catalogue/scene_actions.h"
 #include "framework/characters/character_locomotion.h"
 #include "framework/core/global_id.h"
 #include "framework/saves/igame_save.h"
 #include "framework/saves/save_record.h"
 
 namespace Orvane::Characters {
+
+class CharacterAnimator;
 
 class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
     ENGINE_OBJECT(Character, Core::GlobalID)
@@ -45,18 +48,12 @@ public:
         }
     };
 
-    // A pending placement of the player after a scene load.
-    struct OnLoadSceneData {
-        bool active = false;
-        engine::Vector3 position;
-        engine::Quaternion rotation;
-        OnLoadSceneData() = default;
-        OnLoadSceneData(engine::Vector3 p, engine::Quaternion r) : active(true), position(p), rotation(r) {}
-        void Consume() { active = false; }
-    };
+    // A pending placement of the player after a scene load (the scene-loading action's record).
+    using OnLoadSceneData = Core::OnLoadSceneData;
 
     CharacterLocomotion characterLocomotion;
     State characterState;
+    engine::Ref<CharacterAnimator> animator;  // found on the same object at creation
     engine::Event<int> onJump;
     engine::Event<float> onLand;
     engine::Event<> onDash;
@@ -82,10 +79,15 @@ public:
     bool IsGrounded() const;
     int GetCharacterMotion() const;
     const State& GetCharacterState() const { return characterState; }
+    CharacterAnimator* GetCharacterAnimator() const;
 
     void Jump();
     void Jump(float force);
     bool Dash(engine::Vector3 direction, float impulse, float duration, float drag);
+    void RootMovement(float impulse, float duration, float gravityInfluence, const engine::FloatCurve& acForward,
+                      const engine::FloatCurve& acSides, const engine::FloatCurve& acVertical) {
+        characterLocomotion.RootMovement(impulse, duration, gravityInfluence, acForward, acSides, acVertical);
+    }
     // No ragdoll exists yet: the switch keeps its guards and changes nothing.
     void SetRagdoll(bool active, bool autoStand = true);
     bool IsRagdoll() const { return ragdollActive_; }
@@ -124,14 +126,16 @@ public:
     static constexpr const char* AXIS_V = "Vertical";
     static constexpr const char* PLAYER_ID = "player";
     static inline const engine::Vector3 PLANE{1, 0, 1};
-    // Set by the scene-loading action before it loads a scene.
-    static inline std::optional<OnLoadSceneData> ON_LOAD_SCENE_DATA;
+    // Set by the scene-loading action (ActionLoadScenePlayer) before it loads a scene.
+    static inline OnLoadSceneData& ON_LOAD_SCENE_DATA = Core::ON_LOAD_SCENE_DATA;
 
     INPUT_TYPE inputType = INPUT_TYPE::Directional;
     MOUSE_BUTTON mouseButtonMove = MOUSE_BUTTON::LeftClick;
+    int mouseLayerMask = ~0;
     bool invertAxis = false;
     engine::KeyCode jumpKey = engine::KeyCode::Space;
     bool uiConstrained = false;
+    engine::Ref<engine::Camera> cacheCamera;
     engine::Vector3 direction;
     engine::Vector3 directionVelocity;
     bool useAcceleration = true;
@@ -141,6 +145,8 @@ public:
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("inputType", inputType);
+        v("mouseButtonMove", mouseButtonMove);
+        v("mouseLayerMask", mouseLayerMask);
         v("invertAxis", invertAxis);
         v("jumpKey", jumpKey);
         v("useAcceleration", useAcceleration);
@@ -155,9 +161,17 @@ public:
     // Smooths the input toward `target` (critically damped, smoothing time 1 / rate).
     void ComputeMovement(engine::Vector3 target);
 
+    // True when the event system reports the mouse pointer, or any current touch, over UI.
+    static bool IsPointerOverUI();
+
 private:
     void UpdateInputDirectional();
+    void UpdateInputTank();
+    void UpdateInputPointAndClick();
+    void UpdateInputFollowPointer();
     void UpdateInputSideScroll(engine::Vector3 axis);
+    // The camera hook's camera, else the main camera; kept in cacheCamera.
+    engine::Camera* FindCamera();
 };
 
 }  // namespace Orvane::Characters

@@ -22,10 +22,20 @@ void CharacterLog::Start() {
     character->onLand.AddListener(this, "log",
                                   [this](float speed) { Write(engine::Format("landed at {0:0.00} m/s", speed)); });
     character->onDash.AddListener(this, "log", [this] { Write("dash"); });
+    character->onStep.AddListener(this, "log", [this](CharacterLocomotion::STEP step) {
+        Write(step == CharacterLocomotion::STEP::Left    ? "step left"
+              : step == CharacterLocomotion::STEP::Right ? "step right"
+                                                         : "step both");
+    });
     next_ = engine::Time::time() + interval;
 }
 
 void CharacterLog::Update() {
+    if (auto* character = GetComponent<Character>()) {
+        const bool sliding = character->characterState.isSliding > 0.5f;
+        if (sliding != sliding_) Write(sliding ? "sliding" : "stopped sliding");
+        sliding_ = sliding;
+    }
     if (interval <= 0 || engine::Time::time() + 1e-4f < next_) return;
     next_ += interval;
     Write("moving");

@@ -1,6 +1,6 @@
-// A scene author's probe: writes the character's jumps, landings and dashes to the engine log
-// ("Player: landed at -5.42 m/s at (0.00, 0.80, 8.61)"), and its position every `interval`
-// seconds when that is positive, so that a run shows where the character went.
+// A scene author's probe: writes the character's jumps, landings, dashes, steps and slides to the
+// engine log ("Player: landed at -5.42 m/s at (0.00, 0.80, 8.61)"), and its position every
+// `interval` seconds when that is positive, so that a run shows where the character went.
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,6 +23,7 @@ public:
 private:
     void Write(const std::string& what);
     float next_ = 0;
+    bool sliding_ = false;
 };
 
 }  // namespace Orvane::Characters

@@ -410,7 +410,9 @@ def land():
         "LeftFoot": lambda u: (-40 * bump(u, 0, 1), 0, 0), "RightFoot": lambda u: (-40 * bump(u, 0, 1), 0, 0),
         "Spine": lambda u: (20 * bump(u, 0, 1), 0, 0),
     })
-    c.events.append({"time": 0.0, "functionName": "Event_BothSteps", "parameter": None})
+    # Both feet meet the ground as the crouch starts: a frame in, once the clip has faded in (an
+    # event at 0 would lie before the clip's first frame and never fire).
+    c.events.append({"time": 0.06, "functionName": "Event_BothSteps", "parameter": None})
     return c
 
 
@@ -468,6 +470,11 @@ def humanoid_clips():
         gait("WalkBackward", 1.0, 1.1, (0, -1), 20, 35, 10, -2, 0.02),
         gait("WalkLeft", 1.0, 1.0, (-1, 0), 14, 20, 0, 0, 0.015),
         gait("WalkRight", 1.0, 1.0, (1, 0), 14, 20, 0, 0, 0.015),
+        # Backward and sideways at run pace, for characters that keep facing one way (at 3 m/s:
+        # three quarters of the default run speed of 4).
+        gait("RunBackward", 0.8, 3.0, (0, -1), 30, 55, 25, -5, 0.03),
+        gait("RunLeft", 0.8, 3.0, (-1, 0), 24, 35, 0, 0, 0.03),
+        gait("RunRight", 0.8, 3.0, (1, 0), 24, 35, 0, 0, 0.03),
         walk_turn("WalkTurnLeft", -36), walk_turn("WalkTurnRight", 36),
         jump(), fall(), land(),
         dash("DashForward", (0, 1)), dash("DashBackward", (0, -1)), dash("DashLeft", (-1, 0)), dash("DashRight", (1, 0)),

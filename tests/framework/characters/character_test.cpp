@@ -265,10 +265,9 @@ TEST_F(CharacterTest, ThePlayerTakesTheLoadPlacementOnce) {
     PlayerCharacter::ON_LOAD_SCENE_DATA = Character::OnLoadSceneData({4, 0.1f, 4}, Quaternion::Euler(0, 45, 0));
     auto* first = Make<PlayerCharacter>({0, 1.1f, 0}, "Player");
     EXPECT_NEAR(first->transform()->position().x, 4, 1e-4f);
-    EXPECT_FALSE(PlayerCharacter::ON_LOAD_SCENE_DATA->active);
+    EXPECT_FALSE(PlayerCharacter::ON_LOAD_SCENE_DATA.active);
     auto* second = Make<PlayerCharacter>({-4, 1.1f, 0}, "Player2");
     EXPECT_NEAR(second->transform()->position().x, -4, 1e-4f);
-    PlayerCharacter::ON_LOAD_SCENE_DATA.reset();
 }
 
 TEST_F(CharacterTest, ReleasedInputDecaysAndSnapsToZero) {
