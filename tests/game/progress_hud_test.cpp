@@ -11,10 +11,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/cloud_manager.h"
+#include "game/feel/advert_screen.h"
 #include "game/feel/button_sounds.h"
 #include "game/feel/hud.h"
 #include "game/feel/infected_gait.h"
 #include "game/feel/level_select.h"
+#include "game/platform/local_advertising_service.h"
 #include "game/wave_spawner2.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/services_fixture.h"
@@ -268,4 +270,30 @@ TEST_F(ServicesTest, EveryButtonOfTheSceneClicksHiddenOnesToo) {
     Object::DestroyImmediate(go);
     a->onClick.Invoke();
     EXPECT_EQ(ownCalls, 2);
+}
+
+TEST_F(ServicesTest, TheStandInAdvertShowsWithItsCountdownAndClosingItSkipsTheReward) {
+    auto* local = dynamic_cast<LocalAdvertisingService*>(AdvertisingService::Instance());
+    ASSERT_NE(local, nullptr);
+    local->settings().placements["rewardedVideo"].duration = 3;
+    local->Initialize("desktop-id", true);
+    GameObject* panel = GameObject::Create("CanvasAdvert");
+    panel->SetActive(false);
+    auto* screen = GameObject::Create("AdvertScreen")->AddComponent<AdvertScreen>();
+    screen->panel = panel;
+    screen->countdownText = GameObject::Create("Countdown")->AddComponent<Text>();
+    Step(60);
+    ASSERT_TRUE(local->IsReady("rewardedVideo"));
+    EXPECT_FALSE(panel->activeSelf());
+    std::vector<ShowResult> results;
+    local->Show("rewardedVideo", [&](ShowResult r) { results.push_back(r); });
+    Step();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(screen->countdownText.Get()->text, "Reward in 3 s");
+    Step(60);
+    EXPECT_EQ(screen->countdownText.Get()->text, "Reward in 2 s");
+    screen->Close();
+    Step(2);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
 }
