@@ -8,7 +8,7 @@ Usage: tools/scenes/add_adverts.py assets/scenes/Level1.scene.json
 Re-runnable: an earlier copy of these objects (one line each) is replaced."""
 import sys
 
-from scene_lines import write_objects
+from scene_lines import rect, write_objects
 
 HUD = 150
 
@@ -16,12 +16,6 @@ HUD = 150
 def full():
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
-
-def rect(anchor, pos, size, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot:
-        r["pivot"] = pivot
-    return r
 
 
 def label(content, key, size, color=(1, 1, 1, 1), style=0):

@@ -9,18 +9,12 @@ its cloud row); it greys a locked level's button and shows "Locked" on it, and t
 button asks it for the furthest unlocked level."""
 import sys
 
-from scene_lines import write_objects
+from scene_lines import rect, write_objects
 
 MENU = 50
 # scene, label, key, the global and the cloud row that unlock it (none: always open)
 LEVELS = [("Level1", "Level 1", 705, "", ""), ("Level2", "Level 2", 706, "Unlock-Map2", "UnlockMap2")]
 
-
-def rect(anchor, pos, size, pivot=None):
-    r = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot:
-        r["pivot"] = pivot
-    return r
 
 
 def text(content, key, size, color=(1, 1, 1, 1), style=0):

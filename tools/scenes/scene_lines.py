@@ -27,3 +27,11 @@ def write_objects(path, added):
     """append_objects, written back to the file."""
     out = append_objects(path, added)
     open(path, "w", encoding="utf-8").write(out)
+
+
+def rect(anchor, pos, size, pivot=None):
+    """A RectTransform anchored at one point."""
+    r = {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
+    if pivot:
+        r["pivot"] = pivot
+    return r
