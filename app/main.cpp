@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
     playCmd->add_option("--screenshot", play.screenshot, "draw off screen and write the last frame to this PNG");
     playCmd->add_option("--frames", play.frames, "frames to step for --screenshot")->check(CLI::PositiveNumber);
-    playCmd->add_flag("--mouse-as-touch", play.mouseAsTouch, "the left mouse button also acts as a finger");
+    playCmd->add_flag("--mouse-as-touch", play.mouseAsTouch,
+                      "phone controls: the left mouse button also acts as a finger, the player reads the touch stick");
     playCmd->add_option("--cloud-dir", play.cloudDir, "folder of the cloud save (default: DATA-DIR/cloud)");
     playCmd->add_option("--seed", play.seed, "seed of the random source");
     playCmd->add_flag("--state-hash", play.stateHash, "log a hash of every transform and variable when the run ends");
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("--assets", run.assetsDir, "the assets folder");
     runCmd->add_option("--cloud-dir", run.cloudDir, "folder of the cloud save (default: DATA-DIR/cloud)");
     runCmd->add_option("--seed", run.seed, "seed of the random source");
+    runCmd->add_flag("--mouse-as-touch", run.mouseAsTouch,
+                     "phone controls: the player reads the on-screen touch stick (which touches and the mouse drive)");
     runCmd->add_flag("--log-frames", run.logFrames, "prefix each log line with the frame number and the game clock");
     runCmd->add_option("--screenshot", run.screenshot,
                        "draw off screen at 1280x720 and write the last frame to this PNG");

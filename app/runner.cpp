@@ -22,6 +22,7 @@
 #include "engine/navigation/nav_mesh_settings.h"
 #include "engine/physics/physics.h"
 #include "engine/serialization/asset_registry.h"
+#include "framework/input/touch_stick_manager.h"
 #include "game/host/game_host.h"
 #include "game/host/state_hash.h"
 
@@ -117,6 +118,7 @@ bool LoadSettingsFiles() {
 
 int RunScene(const RunOptions& options) {
     StdoutLog log(options.logFrames);
+    Orvane::Core::TouchStickManager::FORCE_USAGE = options.mouseAsTouch;
     SimulatedInput simulated;
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
@@ -167,6 +169,8 @@ int RunScene(const RunOptions& options) {
 
 int Play(const PlayOptions& options) {
     StdoutLog log(false);
+    // Trying the phone's controls at a desk: the touch stick stands in for the keyboard.
+    Orvane::Core::TouchStickManager::FORCE_USAGE = options.mouseAsTouch;
     // Headless play reads a simulated input, which the autoplay bot taps on.
     const bool windowed = options.screenshot.empty() && !options.headless && DisplayAvailable();
     SimulatedInput simulated;

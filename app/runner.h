@@ -17,6 +17,7 @@ struct RunOptions {
     int seed = 1;
     std::optional<std::string> cloudDir;
     std::string screenshot;  // a PNG of the last frame, drawn off screen at 1280x720
+    bool mouseAsTouch = false;  // phone controls: the player reads the touch stick
 };
 
 struct PlayOptions {

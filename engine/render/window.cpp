@@ -8,6 +8,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/cursor.h"
 #include "engine/render/gl/context_switch.h"
 #include "engine/render/screen.h"
 
@@ -103,7 +104,20 @@ bool Window::MakeCurrent() {
 }
 
 void Window::Present() {
-    if (impl_ && impl_->window) SDL_GL_SwapWindow(impl_->window);
+    if (!impl_ || !impl_->window) return;
+    ApplyCursor();
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+// The system cursor gives way to the drawn image, and follows the cursor's lock.
+void Window::ApplyCursor() {
+    const CursorLockMode lock = Cursor::lockState();
+    const bool system = Cursor::visible() && !Cursor::texture() && lock != CursorLockMode::Locked;
+    if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != system) SDL_ShowCursor(system ? SDL_ENABLE : SDL_DISABLE);
+    const SDL_bool relative = lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetRelativeMouseMode() != relative) SDL_SetRelativeMouseMode(relative);
+    const SDL_bool grab = lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE;
+    if (SDL_GetWindowGrab(impl_->window) != grab) SDL_SetWindowGrab(impl_->window, grab);
 }
 
 void Window::UpdateSize() {

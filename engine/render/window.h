@@ -49,6 +49,7 @@ public:
 private:
     Window() = default;
     void UpdateSize();
+    void ApplyCursor();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SdlInput* input_ = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "framework/characters/animation/character_animator.h"
+#include "framework/characters/touch_stick_input.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 
@@ -179,8 +180,13 @@ void PlayerCharacter::UpdateInputDirectional() {
         characterLocomotion.SetDirectionalDirection(Vector3::zero);
         return;
     }
-    // No touch stick yet: the keyboard axes are the input on every platform.
-    const Vector3 raw(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    Vector3 raw;
+    if (TouchStickInput::InUse()) {
+        const engine::Vector2 stick = TouchStickInput::direction(*this);
+        raw = Vector3(stick.x, 0, stick.y);
+    } else {
+        raw = Vector3(engine::Input::GetAxisRaw(AXIS_H), 0, engine::Input::GetAxisRaw(AXIS_V));
+    }
     ComputeMovement(raw);
     Vector3 moveDirection = direction;
     engine::Camera* camera = nullptr;

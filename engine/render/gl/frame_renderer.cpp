@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursor.h"
 #include "engine/render/gl/effects_draw.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/skinned_draw.h"
@@ -229,6 +230,21 @@ void DrawCanvas(GlDevice& d, const UiDrawCanvas& draw, const Matrix4x4& viewProj
     glBindVertexArray(0);
 }
 
+// The cursor image over everything else, its click point on the mouse.
+void DrawCursor(GlDevice& d, const Matrix4x4& overlay, FrameStats& stats) {
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!Cursor::DrawnRect(x, y, w, h)) return;
+    UiDrawCanvas c;
+    auto corner = [](float px, float py, float u, float v) { return UiVertex{px, py, 0, u, v, 255, 255, 255, 255}; };
+    c.vertices = {corner(x, y, 0, 0),         corner(x + w, y, 1, 0), corner(x + w, y + h, 1, 1),
+                  corner(x, y, 0, 0),         corner(x + w, y + h, 1, 1), corner(x, y + h, 0, 1)};
+    UiBatch batch;
+    batch.texture = Cursor::texture();
+    batch.count = 6;
+    c.batches.push_back(batch);
+    DrawCanvas(d, c, overlay, false, stats);
+}
+
 GlTarget* AcquireTemporary(GlDevice& d, int w, int h) {
     for (size_t i = 0; i < d.temporaries.size(); ++i) {
         if (d.temporaryInUse[i]) continue;
@@ -427,6 +443,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     Matrix4x4 overlay = Matrix4x4::Ortho(0, static_cast<float>(W), 0, static_cast<float>(H), -100000.0f, 100000.0f);
     for (const UiDrawCanvas& c : canvases)
         if (c.mode == RenderMode::ScreenSpaceOverlay) DrawCanvas(d, c, overlay, false, stats);
+    DrawCursor(d, overlay, stats);
 
     if (surface.showsOnScreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.main.fbo);

@@ -16,6 +16,8 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursor.h"
+#include "engine/render/texture_2d.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
@@ -153,6 +155,36 @@ TEST_F(WindowTest, DrawsFramesTakesInputAndHearsTheCloseRequest) {
     EXPECT_FALSE(window->ProcessEvents());
     EXPECT_TRUE(window->closeRequested());
     Graphics::SetSurface(nullptr);
+}
+
+// The system cursor shows only while no image is drawn in its place and it is neither hidden
+// nor locked.
+TEST_F(WindowTest, TheSystemCursorGivesWayToTheDrawnImage) {
+    WindowSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    render_test::PinGraphicsDrivers();
+    Texture2D image(8, 8);
+    Cursor::Reset();
+    auto shown = [&] {
+        window->Present();
+        return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+    };
+    EXPECT_TRUE(shown());
+    Cursor::SetCursor(&image, {0, 0});
+    EXPECT_FALSE(shown()) << "the image is drawn instead";
+    Cursor::SetCursor(nullptr, {0, 0});
+    EXPECT_TRUE(shown());
+    Cursor::SetVisible(false);
+    EXPECT_FALSE(shown());
+    Cursor::SetVisible(true);
+    Cursor::SetLockState(CursorLockMode::Locked);
+    EXPECT_FALSE(shown());
+    Cursor::Reset();
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace
