@@ -16,7 +16,8 @@ LocalAdvertisingService* Local() { return dynamic_cast<LocalAdvertisingService*>
 void AdvertScreen::LateUpdate() {
     LocalAdvertisingService* service = Local();
     const auto showing = service ? service->Showing() : std::nullopt;
-    if (engine::GameObject* p = panel.Get(); p && p->activeSelf() != showing.has_value()) p->SetActive(showing.has_value());
+    if (engine::GameObject* p = panel.Get(); p && p->activeSelf() != showing.has_value())
+        p->SetActive(showing.has_value());
     if (!showing) return;
     if (engine::Text* text = countdownText.Get()) {
         std::string value;

@@ -94,8 +94,8 @@ void HudBar::LateUpdate() {
             image->color = engine::Color::Lerp(engine::Color(0.9f, 0.2f, 0.15f, 1), engine::Color(0.3f, 0.85f, 0.3f, 1),
                                                fraction_);
     }
-    SetText(label.Get(), Formatted(format, static_cast<int>(std::max(0.0f, std::round(value))),
-                                   static_cast<int>(std::round(max))));
+    SetText(label.Get(),
+            Formatted(format, static_cast<int>(std::max(0.0f, std::round(value))), static_cast<int>(std::round(max))));
 }
 
 void CountUpText::Start() {

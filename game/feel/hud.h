@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::Text> timerText;  // "Next wave in 3 s", shown while the next wave waits
     Orvane::Localization::LocString timerFormat = Orvane::Localization::LocString("Next wave in {0} s");
     engine::Ref<engine::GameObject> earlyButton;  // shown while the next wave waits
-    engine::Ref<engine::Text> earlyText;          // "Call it now +{0}"
+    engine::Ref<engine::Text> earlyText;  // "Call it now +{0}"
     Orvane::Localization::LocString earlyFormat = Orvane::Localization::LocString("Send now +{0}");
     std::string moneyVariable = "Money";
     float bonusPerSecond = 4;  // money for each second of countdown skipped

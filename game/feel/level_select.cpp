@@ -37,9 +37,11 @@ void LevelSelect::Refresh() {
     for (size_t i = 0; i < levels.size(); ++i) {
         const bool open = Unlocked(i);
         if (engine::GameObject* button = levels[i].button.Get())
-            if (auto* selectable = button->GetComponent<engine::Selectable>(); selectable && selectable->interactable != open)
+            if (auto* selectable = button->GetComponent<engine::Selectable>();
+                selectable && selectable->interactable != open)
                 selectable->SetInteractable(open);
-        if (engine::GameObject* mark = levels[i].locked.Get(); mark && mark->activeSelf() == open) mark->SetActive(!open);
+        if (engine::GameObject* mark = levels[i].locked.Get(); mark && mark->activeSelf() == open)
+            mark->SetActive(!open);
     }
 }
 

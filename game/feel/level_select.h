@@ -10,9 +10,9 @@
 #include "engine/core/game_object.h"
 
 struct LevelChoice {
-    std::string scene;       // the scene loaded, as the build lists it ("Level2")
+    std::string scene;  // the scene loaded, as the build lists it ("Level2")
     std::string unlockedBy;  // the global Number that unlocks it; empty: always open
-    std::string cloudKey;    // the same progress in the cloud save; empty: none
+    std::string cloudKey;  // the same progress in the cloud save; empty: none
     engine::Ref<engine::GameObject> button;  // made interactable only once unlocked
     engine::Ref<engine::GameObject> locked;  // shown while locked (a padlock label)
 

@@ -37,13 +37,11 @@ const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", 
 
 // Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German,
 // "Pause" in French and German, "Level 1" and "Level 2" in German.
-const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {{304, engine::SystemLanguage::French},
-                                                                          {304, engine::SystemLanguage::Portuguese},
-                                                                          {202, engine::SystemLanguage::German},
-                                                                          {212, engine::SystemLanguage::French},
-                                                                          {212, engine::SystemLanguage::German},
-                                                                          {705, engine::SystemLanguage::German},
-                                                                          {706, engine::SystemLanguage::German}};
+const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {
+    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese},
+    {202, engine::SystemLanguage::German}, {212, engine::SystemLanguage::French},
+    {212, engine::SystemLanguage::German}, {705, engine::SystemLanguage::German},
+    {706, engine::SystemLanguage::German}};
 
 struct Shown {
     std::string where;

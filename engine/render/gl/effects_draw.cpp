@@ -140,7 +140,8 @@ void EffectsDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, c
             order.reserve(ps_.size());
             for (const Particle& p : ps_) order.emplace_back(Vector3::Dot(ps->WorldPosition(p) - camPos, forward), &p);
             if (ps->blend == ParticleBlend::Alpha)
-                std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+                std::stable_sort(order.begin(), order.end(),
+                                 [](const auto& a, const auto& b) { return a.first > b.first; });
             instances_.clear();
             for (const auto& [dist, p] : order) {
                 const Vector3 at = ps->WorldPosition(*p);
