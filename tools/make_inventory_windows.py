@@ -20,6 +20,12 @@ RES = "Resources/Orvane/Inventory/"
 PANEL = {"asset": "Resources/Orvane/Messages/PanelSprite.asset.json"}
 # Translation keys of the windows' fixed texts (DatabaseLocalization).
 KEY_CHEST, KEY_BAG, KEY_FOR_SALE = 641, 642, 643
+KEY_INVENTORY, KEY_EQUIPMENT, KEY_HINT = 654, 655, 664
+# The inventory window's filter tabs: key, shown text, type mask (the database's type numbers:
+# 0 head, 1 torso, 2 arms, 3 consumable, 4 material).
+TABS = [(656, "All", -1), (657, "Gear", 0b111), (658, "Supplies", 1 << 3), (659, "Materials", 1 << 4)]
+# The equipment slots: key, caption, slot number, the outline shown while nothing is worn.
+SLOTS = [(660, "Head", 0, "hard_hat"), (661, "Torso", 1, "hi_vis_vest"), (662, "Arms", 2, "arms")]
 
 
 def write_png(path, size, shade):
@@ -73,6 +79,13 @@ def slot(x, y):
     if rounded(x, y, 0.0, 0.0, 1.0, 1.0, 0.2):
         return (1, 1, 1, 0.55)  # a soft rim
     return (0, 0, 0, 0)
+
+
+def segment(x, y, x0, y0, x1, y1):
+    """Distance from (x, y) to the segment (x0, y0)-(x1, y1); pictures count y downwards."""
+    dx, dy = x1 - x0, y1 - y0
+    t = max(0, min(1, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - x0 - t * dx, y - y0 - t * dy)
 
 
 def circle(cx, cy, r):
@@ -213,12 +226,10 @@ def item_view(name, view_type, seller=False, player_price=False):
     t.write(name)
 
 
-def scroll_list(t, parent, x0, x1, header_key, header):
-    column, _ = t.add("Column", parent, rt((x0, 0), (x1, 1), (0, -30), (-40, -200)))
-    t.add("Header", column, rt((0, 1), (1, 1), (0, 0), (0, 52), (0.5, 1)), localized(34, header_key, header, (1.0, 0.84, 0.3, 1), 3))
-    view, (back, scroll) = t.add("Scroll", column, rt((0, 0), (1, 1), (0, -30), (0, -60)),
-                                 image(PANEL, (0.05, 0.06, 0.1, 0.9), raycast=True),
-                                 {"type": "ScrollRect", "id": None, "horizontal": False, "vertical": True, "movementType": 1})
+def scroll_grid(t, parent, rect):
+    """A framed vertical scroll view of 150x184 item slots; returns (its object, content rect, scroll rect)."""
+    view, (_, scroll) = t.add("Scroll", parent, rect, image(PANEL, (0.05, 0.06, 0.1, 0.9), raycast=True),
+                              {"type": "ScrollRect", "id": None, "horizontal": False, "vertical": True, "movementType": 1})
     viewport, (vp_rt, _, _) = t.add("Viewport", view, dict(rt((0, 0), (1, 1), (0, 0), (-24, -24)), id=None),
                                     image(PANEL, (1, 1, 1, 1), raycast=True), {"type": "Mask", "id": None, "showMaskGraphic": False})
     _, (content_rt, _, _) = t.add("Content", viewport, dict(rt((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), id=None),
@@ -230,7 +241,13 @@ def scroll_list(t, parent, x0, x1, header_key, header):
             if c.get("id") == scroll:
                 c["content"] = {"ref": content_rt}
                 c["viewport"] = {"ref": vp_rt}
-    return scroll
+    return view, content_rt, scroll
+
+
+def scroll_list(t, parent, x0, x1, header_key, header):
+    column, _ = t.add("Column", parent, rt((x0, 0), (x1, 1), (0, -30), (-40, -200)))
+    t.add("Header", column, rt((0, 1), (1, 1), (0, 0), (0, 52), (0.5, 1)), localized(34, header_key, header, (1.0, 0.84, 0.3, 1), 3))
+    return scroll_grid(t, column, rt((0, 0), (1, 1), (0, -30), (0, -60)))[2]
 
 
 def window(name, manager, title_key, title, left_key, left, right_key, right, fields_fn, comment):
@@ -266,6 +283,166 @@ def window(name, manager, title_key, title, left_key, left, right_key, right, fi
     t.write(name)
 
 
+ARMS = layers((lambda x, y: 0.12 <= x <= 0.36 and 0.2 <= y <= 0.8 and abs(x - 0.24 - (y - 0.5) * 0.15) < 0.1, (1, 1, 1)),
+              (lambda x, y: 0.64 <= x <= 0.88 and 0.2 <= y <= 0.8 and abs(x - 0.76 + (y - 0.5) * 0.15) < 0.1, (1, 1, 1)),
+              (circle(0.21, 0.82, 0.09), (1, 1, 1)), (circle(0.79, 0.82, 0.09), (1, 1, 1)))
+
+
+def outline(shade):
+    """The shape of a picture in a faint grey: what an empty slot takes."""
+    def faint(x, y):
+        a = shade(x, y)[3] if len(shade(x, y)) == 4 else 1
+        return (0.75, 0.8, 0.9, 0.22 * a)
+    return faint
+
+
+def slot_frame(rim, fill=(0.1, 0.12, 0.18, 0.96)):
+    def shade(x, y):
+        if rounded(x, y, 0.08, 0.08, 0.92, 0.92, 0.14):
+            return fill
+        if rounded(x, y, 0.0, 0.0, 1.0, 1.0, 0.2):
+            return (*rim, 1)
+        return (0, 0, 0, 0)
+    return shade
+
+
+def inventory_view():
+    """The inventory window's item view: a 150x184 slot with icon, name, count badge, a mark while
+    worn, and the description shown while the pointer is over it (or a finger on it)."""
+    t = Template("An item view of the inventory window: a tap uses the item; dragged, it goes onto an equipment slot, "
+                 "another item (their recipe) or out into the world. While the pointer or a finger is on it, its "
+                 "description shows. Made by tools/make_inventory_windows.py.")
+    # Pressed (or with an item dragged over it), the slot takes a gold rim.
+    root, _ = t.add("InventoryItem", None, rt((0, 1), (0, 1), size=(150, 184), pivot=(0, 1)),
+                    image(sprite("ItemSlot"), (1, 1, 1, 1), raycast=True),
+                    {"type": "Button", "id": None, "transition": 2, "spriteState": {"pressedSprite": sprite("ItemSlotHot")},
+                     "onClick": {"calls": [{"target": {"ref": 0}, "method": "OnClick"}]}})
+    _, (icon,) = t.add("Icon", root, rt((0.5, 1), (0.5, 1), (0, -12), (112, 112), (0.5, 1)),
+                       image(None, (1, 1, 1, 1), sliced=False, extra={"preserveAspect": True}))
+    _, (label,) = t.add("Name", root, rt((0, 0), (1, 0), (0, 14), (-12, 40), (0.5, 0)), text(22, (0.92, 0.93, 0.96, 1)))
+    wrap, _ = t.add("Count", root, rt((1, 1), (1, 1), (-4, -4), (56, 36), (1, 1)), image(sprite("Badge"), (0.95, 0.55, 0.12, 1)))
+    _, (amount,) = t.add("Amount", wrap, rt((0, 0), (1, 1)), text(22))
+    worn, _ = t.add("Worn", root, rt((0, 1), (0, 1), (6, -6), (36, 36), (0, 1)), image(sprite("Check"), (1, 1, 1, 1), sliced=False))
+    tip, _ = t.add("Tooltip", root, rt((0, 0), (1, 0), (0, 0), (0, 112), (0.5, 0)), image(sprite("Slot"), (0.02, 0.03, 0.06, 0.92)))
+    _, (desc,) = t.add("Description", tip, rt((0, 0), (1, 1), (0, 0), (-16, -12)), text(19, (0.85, 0.88, 0.95, 1)))
+    t.doc["objects"][-2]["active"] = False
+    view = {"type": "Orvane.Inventory.ItemUI", "id": t.next, "image": {"ref": icon}, "textName": {"ref": label},
+            "textDescription": {"ref": desc}, "containerAmount": {"ref": wrap}, "textAmount": {"ref": amount},
+            "equipped": {"ref": worn},
+            "eventOnHoverEnter": {"calls": [{"target": {"ref": tip}, "method": "SetActive", "argument": True}]},
+            "eventOnHoverExit": {"calls": [{"target": {"ref": tip}, "method": "SetActive", "argument": False}]}}
+    t.next += 1
+    t.doc["objects"][0]["components"].append(view)
+    t.doc["objects"][0]["components"][2]["onClick"]["calls"][0]["target"]["ref"] = view["id"]
+    t.write("InventoryItem")
+
+
+def inventory_window():
+    t = Template("The default inventory window: a panel dragged by its title bar, the player's equipment slots on the "
+                 "left (drop an item view there to wear it, tap to take it off), filter tabs over the held items, "
+                 "the currency and the carried weight; the world stays free on the right to drop items into. Its "
+                 "first child is the root shown and hidden. Made by tools/make_inventory_windows.py.")
+    top, _ = t.add("InventoryRPG", None, {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 70},
+                   {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+                   {"type": "GraphicRaycaster"})
+    # The root covers the screen but takes no pointer: outside the panel the pointer reaches the world.
+    root, _ = t.add("Window", top, rt((0, 0), (1, 1)))
+    panel, (panel_rt, _) = t.add("Panel", root, dict(rt((0, 0.5), (0, 0.5), (40, 0), (1180, 960), (0, 0.5)), id=None),
+                                 image(PANEL, (0.95, 0.78, 0.25, 1), raycast=True))
+    t.add("Body", panel, rt((0, 0), (1, 1), (0, 0), (-12, -12)), image(PANEL, (0.09, 0.11, 0.17, 0.98)))
+    bar, _ = t.add("TitleBar", panel, rt((0, 1), (1, 1), (0, -6), (-12, 84), (0.5, 1)),
+                   image(PANEL, (0.14, 0.17, 0.25, 1), raycast=True),
+                   {"type": "Orvane.Inventory.DraggablePanel", "targetPanel": {"ref": panel_rt}})
+    t.add("Title", bar, rt((0, 0), (1, 1), (0, 0), (-200, 0)), localized(46, KEY_INVENTORY, "Inventory"))
+    close, _ = t.add("Close", bar, rt((1, 0.5), (1, 0.5), (-14, 0), (64, 64), (1, 0.5)),
+                     image(sprite("Badge"), (0.8, 0.22, 0.2, 1), raycast=True),
+                     {"type": "Button", "id": None, "onClick": {"calls": [{"target": {"ref": 0}, "method": "Close"}]}})
+    t.add("Cross", close, rt((0.5, 0.5), (0.5, 0.5), (0, 0), (36, 36)), image(sprite("Cross"), (1, 1, 1, 1), sliced=False))
+
+    # Equipment: one slot per wearable type, each with its caption, the worn item's picture and name.
+    column, _ = t.add("Equipment", panel, rt((0, 1), (0, 1), (28, -108), (320, 720), (0, 1)))
+    t.add("Header", column, rt((0, 1), (1, 1), (0, 0), (0, 52), (0.5, 1)),
+          localized(34, KEY_EQUIPMENT, "Equipment", (1.0, 0.84, 0.3, 1), 3))
+    for i, (key, caption, number, _) in enumerate(SLOTS):
+        slot_obj, (frame, slot_ui) = t.add(
+            "Slot" + caption, column, rt((0, 1), (1, 1), (0, -64 - i * 246), (0, 230), (0.5, 1)),
+            image(sprite("SlotEmpty"), (1, 1, 1, 1), raycast=True),
+            {"type": "Orvane.Inventory.EquipSlotUI", "id": None, "itemType": number,
+             "onUnequipped": sprite("SlotEmpty"), "onEquipped": sprite("SlotWorn")})
+        t.add("Caption", slot_obj, rt((0, 1), (1, 1), (16, -10), (-32, 34), (0.5, 1)),
+              localized(24, key, caption, (0.62, 0.67, 0.78, 1), 3))
+        _, (picture,) = t.add("Picture", slot_obj, rt((0.5, 0.5), (0.5, 0.5), (0, 2), (120, 120)),
+                              image(sprite("Outline" + caption), (1, 1, 1, 1), sliced=False, extra={"preserveAspect": True}))
+        _, (worn_name,) = t.add("Worn", slot_obj, rt((0, 0), (1, 0), (0, 10), (-24, 34), (0.5, 0)),
+                                text(22, (0.95, 0.95, 0.98, 1)))
+        for obj in t.doc["objects"]:
+            for c in obj["components"]:
+                if c.get("id") == slot_ui:
+                    c.update({"frameImage": {"ref": frame}, "equipmentImage": {"ref": picture},
+                              "equipmentText": {"ref": worn_name}})
+
+    # The held items: filter tabs, then a scrolling grid.
+    items, _ = t.add("Items", panel, rt((0, 1), (1, 1), (186, -108), (-420, 720), (0.5, 1)))
+    tabs, _ = t.add("Tabs", items, rt((0, 1), (1, 1), (0, 0), (0, 56), (0.5, 1)),
+                    {"type": "HorizontalLayoutGroup", "spacing": 12, "childControlWidth": True, "childControlHeight": True,
+                     "childForceExpandWidth": True, "childForceExpandHeight": True})
+    tab_ids, bars = [], []
+    for key, caption, mask in TABS:
+        tab, _ = t.add("Tab" + caption, tabs, {"type": "RectTransform"},
+                       image(sprite("Slot"), (0.2, 0.24, 0.34, 1), raycast=True),
+                       {"type": "Button", "id": None, "onClick": {"calls": [{"target": {"ref": 0}, "method": "SetItemTypes",
+                                                                             "argument": mask}]}})
+        t.add("Label", tab, rt((0, 0), (1, 1)), localized(26, key, caption, (0.95, 0.95, 0.98, 1)))
+        bar_obj, _ = t.add("Picked", tab, rt((0, 0), (1, 0), (0, 4), (-28, 5), (0.5, 0)), image(None, (1.0, 0.8, 0.28, 1), sliced=False))
+        if mask != -1:
+            t.doc["objects"][-1]["active"] = False
+        tab_ids.append(tab)
+        bars.append(bar_obj)
+    # A tab shows its own bar and hides the others'.
+    for obj in t.doc["objects"]:
+        if obj["id"] in tab_ids:
+            calls = obj["components"][2]["onClick"]["calls"]
+            calls += [{"target": {"ref": bar}, "method": "SetActive", "argument": bar == bars[tab_ids.index(obj["id"])]}
+                      for bar in bars]
+    view, content_rt, _ = scroll_grid(t, items, rt((0, 0), (1, 1), (0, -40), (0, -80)))
+    list_component = {"type": "Orvane.Inventory.ItemsListUI", "id": t.next, "container": {"ref": content_rt},
+                      "prefabItem": {"asset": RES + "InventoryItem.prefab.json"}}
+    t.next += 1
+    next(o for o in t.doc["objects"] if o["id"] == view)["components"].append(list_component)
+    for obj in t.doc["objects"]:
+        if obj["id"] in tab_ids:
+            obj["components"][2]["onClick"]["calls"][0]["target"]["ref"] = list_component["id"]
+
+    # Footer: the hint, the currency and the carried weight.
+    t.add("Hint", panel, rt((0, 0), (1, 0), (186, 88), (-420, 44), (0.5, 0)),
+          dict(localized(22, KEY_HINT, "Tap to use. Drag onto a slot to wear, onto an item to combine, out of the window "
+                                        "to drop.", (0.62, 0.67, 0.78, 1)), resizeTextForBestFit=True, resizeTextMinSize=14,
+               resizeTextMaxSize=22))
+    money, _ = t.add("Currency", panel, rt((1, 0), (1, 0), (-420, 30), (220, 52), (0, 0)),
+                     image(sprite("Slot"), (0.05, 0.06, 0.1, 0.9)))
+    t.add("Coin", money, rt((0, 0.5), (0, 0.5), (12, 0), (36, 36), (0, 0.5)), image(sprite("Coin"), (1, 1, 1, 1), sliced=False))
+    _, (money_text,) = t.add("Amount", money, rt((0, 0), (1, 1), (28, 0), (-72, 0)),
+                             text(30, (1.0, 0.84, 0.3, 1), align=5))
+    t.doc["objects"][-3]["components"].append({"type": "Orvane.Inventory.CurrencyUI", "text": {"ref": money_text}})
+    weight, _ = t.add("Weight", panel, rt((1, 0), (1, 0), (-184, 30), (160, 52), (0, 0)),
+                      image(sprite("Slot"), (0.05, 0.06, 0.1, 0.9)))
+    t.add("Symbol", weight, rt((0, 0.5), (0, 0.5), (10, 0), (32, 32), (0, 0.5)), image(sprite("Weight"), (1, 1, 1, 1), sliced=False))
+    _, (weight_text,) = t.add("Amount", weight, rt((0, 0), (1, 1), (22, 0), (-56, 0)), text(26, (0.92, 0.93, 0.96, 1), align=5))
+    t.doc["objects"][-3]["components"].append({"type": "Orvane.Inventory.WeightUI", "text": {"ref": weight_text}})
+
+    # The picture that follows the pointer while an item is dragged: above everything, never hit.
+    _, (floating,) = t.add("Floating", top, rt((0, 0), (0, 0), (0, 0), (150, 150)),
+                           image(None, (1, 1, 1, 0.9), sliced=False, extra={"preserveAspect": True}))
+    mgr = {"type": "Orvane.Inventory.InventoryUIManager", "id": t.next, "floatingItem": {"ref": floating}}
+    t.next += 1
+    t.doc["objects"][0]["components"].append(mgr)
+    for obj in t.doc["objects"]:
+        for c in obj["components"]:
+            if c.get("type") == "Button" and c["onClick"]["calls"][0]["method"] == "Close":
+                c["onClick"]["calls"][0]["target"]["ref"] = mgr["id"]
+    t.write("InventoryRPG")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "Slot.png"), 64, slot)
@@ -282,6 +459,30 @@ def main():
     for name, shade in ICONS.items():
         write_png(os.path.join(OUT, name + ".png"), 96, shade)
         sprite_asset(name, "The item icon of " + name.replace("_", " ") + ".")
+
+    write_png(os.path.join(OUT, "SlotEmpty.png"), 64, slot_frame((0.42, 0.47, 0.58)))
+    sprite_asset("SlotEmpty", "An equipment slot with nothing worn: a dim rim, nine-sliced.", 16)
+    write_png(os.path.join(OUT, "SlotWorn.png"), 64, slot_frame((1.0, 0.8, 0.28)))
+    sprite_asset("SlotWorn", "An equipment slot with an item worn: a gold rim, nine-sliced.", 16)
+    write_png(os.path.join(OUT, "ItemSlot.png"), 64, slot_frame((0.26, 0.3, 0.4), (0.16, 0.19, 0.26, 0.97)))
+    sprite_asset("ItemSlot", "An item view of the inventory window, nine-sliced.", 16)
+    write_png(os.path.join(OUT, "ItemSlotHot.png"), 64, slot_frame((1.0, 0.8, 0.28), (0.22, 0.25, 0.33, 0.97)))
+    sprite_asset("ItemSlotHot", "An item view pressed, or with an item dragged over it: a gold rim, nine-sliced.", 16)
+    write_png(os.path.join(OUT, "Check.png"), 48, layers(
+        (circle(0.5, 0.5, 0.48), (0.2, 0.7, 0.35)),
+        (lambda x, y: segment(x, y, 0.27, 0.5, 0.43, 0.67) < 0.07 or segment(x, y, 0.43, 0.67, 0.75, 0.32) < 0.07, (1, 1, 1))))
+    sprite_asset("Check", "The mark on an item view whose item is worn.")
+    write_png(os.path.join(OUT, "Weight.png"), 48, layers(
+        (lambda x, y: 0.14 <= x <= 0.86 and 0.34 <= y <= 0.9 and abs(x - 0.5) <= 0.22 + (y - 0.34) * 0.4, (0.7, 0.74, 0.8)),
+        (circle(0.5, 0.24, 0.12), (0.7, 0.74, 0.8)), (circle(0.5, 0.24, 0.06), (0, 0, 0, 0))))
+    sprite_asset("Weight", "The weight symbol beside the carried weight.")
+
+    for _, caption, _, shape in SLOTS:
+        write_png(os.path.join(OUT, "Outline" + caption + ".png"), 96, outline(ICONS.get(shape) or ARMS))
+        sprite_asset("Outline" + caption, "What the " + caption.lower() + " slot takes, faint, shown while it is empty.")
+
+    inventory_view()
+    inventory_window()
 
     item_view("ContainerItemBox", "Orvane.Inventory.ContainerUIItemBox")
     item_view("ContainerItemPlayer", "Orvane.Inventory.ContainerUIItemPlayer")

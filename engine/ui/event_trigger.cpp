@@ -6,10 +6,14 @@ namespace engine {
 ENGINE_DEFINE_TYPE(EventTrigger, "EventTrigger") {}
 
 Connection EventTrigger::AddListener(EventTriggerType id, std::function<void(BaseEventData*)> listener) {
-    for (Entry& e : triggers)
-        if (e.eventID == id) return e.callback.AddListener(std::move(listener));
-    triggers.push_back(Entry{id, {}});
-    return triggers.back().callback.AddListener(std::move(listener));
+    const int kind = static_cast<int>(id);
+    if (kind < 0 || kind >= KINDS) return 0;
+    return listeners_[static_cast<size_t>(kind)].AddListener(std::move(listener));
+}
+
+bool EventTrigger::RemoveListener(EventTriggerType id, Connection connection) {
+    const int kind = static_cast<int>(id);
+    return kind >= 0 && kind < KINDS && listeners_[static_cast<size_t>(kind)].RemoveListener(connection);
 }
 
 void EventTrigger::Execute(EventTriggerType id, BaseEventData& data) {
@@ -17,6 +21,8 @@ void EventTrigger::Execute(EventTriggerType id, BaseEventData& data) {
     size_t count = triggers.size();
     for (size_t i = 0; i < count && i < triggers.size(); ++i)
         if (triggers[i].eventID == id) triggers[i].callback.Invoke(&data);
+    const int kind = static_cast<int>(id);
+    if (kind >= 0 && kind < KINDS) listeners_[static_cast<size_t>(kind)].Invoke(&data);
 }
 
 }  // namespace engine

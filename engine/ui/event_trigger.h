@@ -1,9 +1,10 @@
 // Bound events for any UI event on its object, authored as a list of entries:
 //   "triggers": [ { "eventID": 4, "callback": { "calls": [ { "target": {"ref": 3}, "method": "Open" } ] } } ]
-// Code adds listeners with AddListener. It takes every kind of event, so events stop here
-// instead of going on to the object's parents.
+// Code adds listeners with AddListener; they run after the authored entries of their kind. It
+// takes every kind of event, so events stop here instead of going on to the object's parents.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -71,8 +72,9 @@ public:
         v("triggers", triggers);
     }
 
-    // Adds to the first entry of that kind, making one when there is none.
+    // Kept apart from `triggers`: an event copied as the entry list grows keeps no listeners.
     Connection AddListener(EventTriggerType id, std::function<void(BaseEventData*)> listener);
+    bool RemoveListener(EventTriggerType id, Connection connection);
 
     void OnPointerEnter(PointerEventData& e) override { Execute(EventTriggerType::PointerEnter, e); }
     void OnPointerExit(PointerEventData& e) override { Execute(EventTriggerType::PointerExit, e); }
@@ -94,7 +96,9 @@ public:
     void OnCancel(BaseEventData& e) override { Execute(EventTriggerType::Cancel, e); }
 
 private:
+    static constexpr int KINDS = static_cast<int>(EventTriggerType::Cancel) + 1;
     void Execute(EventTriggerType id, BaseEventData& data);
+    std::array<Event<BaseEventData*>, KINDS> listeners_;
 };
 
 }  // namespace engine

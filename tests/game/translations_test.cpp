@@ -114,12 +114,14 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
         for (const auto& entry : fs::directory_iterator(Assets() / folder))
             if (entry.path().string().ends_with(".prefab.json") || entry.path().string().ends_with(".scene.json"))
                 Collect(entry.path(), localized, plain);
-    // The item names, shown by the inventory windows.
+    // The item names and descriptions, shown by the inventory windows.
     for (const auto& entry : fs::directory_iterator(Assets() / "inventory/items")) {
         const Json item = Read(entry.path());
-        const Json& s = item["itemName"];
-        localized.push_back(
-            {entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
+        for (const char* field : {"itemName", "itemDescription"}) {
+            const Json& s = item[field];
+            localized.push_back(
+                {entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
+        }
     }
     ASSERT_GE(localized.size(), 40u) << "the start screen, both levels' HUDs and panels";
 

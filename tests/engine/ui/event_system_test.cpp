@@ -7,6 +7,7 @@
 #include "engine/render/pointer_events.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/physics_raycaster.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -222,6 +223,39 @@ TEST_F(EventSystemTest, DragFromOneElementToAnother) {
     EXPECT_EQ(EventRecorder::LastDropped(), "A");
     EXPECT_TRUE(Only(EventRecorder::Log(), "Click").empty()) << "a drag is no click";
     EXPECT_EQ(Only(EventRecorder::Log(), "Up"), Log{"Up:A"});
+}
+
+// Listeners added in code for many kinds, after an authored entry: each keeps firing (the
+// entry list growing must not drop what was added before), after the authored calls.
+TEST_F(EventSystemTest, EventTriggerListenersOfEveryKindFire) {
+    auto* a = MakeElement("A", canvas, {-300, 0}, {100, 100});
+    auto* trigger = a->gameObject()->AddComponent<EventTrigger>();
+    trigger->triggers.push_back({EventTriggerType::PointerDown, {}});
+    Log seen;
+    trigger->triggers[0].callback.AddListener([&](BaseEventData*) { seen.push_back("authored Down"); });
+    const std::pair<EventTriggerType, const char*> kinds[] = {{EventTriggerType::PointerEnter, "Enter"},
+                                                              {EventTriggerType::PointerDown, "Down"},
+                                                              {EventTriggerType::InitializePotentialDrag, "Potential"},
+                                                              {EventTriggerType::BeginDrag, "BeginDrag"},
+                                                              {EventTriggerType::Drag, "Drag"},
+                                                              {EventTriggerType::EndDrag, "EndDrag"},
+                                                              {EventTriggerType::PointerUp, "Up"}};
+    Connection drag = 0;
+    for (auto [kind, name] : kinds) {
+        Connection c =
+            trigger->AddListener(kind, [&seen, n = std::string(name)](BaseEventData*) { seen.push_back(n); });
+        if (kind == EventTriggerType::Drag) drag = c;
+    }
+    input.SetMousePosition(Centre(-300, 0));
+    Step();
+    input.SetMouseButton(0, true);
+    Step();
+    MoveTo(Centre(-200, 0));
+    EXPECT_TRUE(trigger->RemoveListener(EventTriggerType::Drag, drag));
+    MoveTo(Centre(-100, 0));
+    input.SetMouseButton(0, false);
+    Step();
+    EXPECT_EQ(seen, (Log{"Enter", "authored Down", "Down", "Potential", "BeginDrag", "Drag", "Up", "EndDrag"}));
 }
 
 TEST_F(EventSystemTest, EnterAndExitFollowThePointerAcrossNestedElements) {

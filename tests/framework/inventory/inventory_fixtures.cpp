@@ -17,11 +17,6 @@ using namespace Orvane::Inventory;
 
 namespace {
 
-void WriteFile(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 std::string LoggingTemplate(const std::string& name) {
     return R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":")" + name +
            R"(","components":[{"type":"Actions","id":2,"actionsList":{"type":"IActionsList","id":3,"actions":[
@@ -30,6 +25,17 @@ std::string LoggingTemplate(const std::string& name) {
 }
 
 }  // namespace
+
+void InventoryTest::WriteFile(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+int InventoryTest::Errors(std::string_view text) const {
+    int n = 0;
+    for (const std::string& m : log.Messages(engine::LogType::Error)) n += m.find(text) != std::string::npos;
+    return n;
+}
 
 InventoryTest::InventoryTest() {
     previousRoot_ = engine::AssetRegistry::Root();

@@ -57,6 +57,10 @@ protected:
     engine::GameObject* MakeCharacter(const std::string& name);
     // Info lines of the log, in order.
     std::vector<std::string> InfoLines() const { return log.Messages(engine::LogType::Info); }
+    // Error lines of the log that contain `text`.
+    int Errors(std::string_view text) const;
+    // Writes a file of the scratch assets (folders made as needed).
+    static void WriteFile(const fs::path& file, const std::string& text);
 
     engine::LogCapture log;
     std::vector<std::string> events;

@@ -20,11 +20,6 @@ using namespace Orvane::Inventory;
 using inventory_fixtures::InventoryTest;
 namespace fs = std::filesystem;
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 const std::string AMOUNT = R"(,"textAmount":{"ref":7})";
 const std::string PRICE = R"(,"textPrice":{"ref":9})";
 
@@ -62,23 +57,23 @@ protected:
         ContainerUIManager::ResetStaticState();
         MerchantUIManager::ResetStaticState();
         const fs::path assets = folder.path() / "assets";
-        Write(assets / "templates/box.prefab.json", ViewTemplate("ContainerUIItemBox", AMOUNT));
-        Write(assets / "templates/held.prefab.json", ViewTemplate("ContainerUIItemPlayer", AMOUNT));
-        Write(
+        WriteFile(assets / "templates/box.prefab.json", ViewTemplate("ContainerUIItemBox", AMOUNT));
+        WriteFile(assets / "templates/held.prefab.json", ViewTemplate("ContainerUIItemPlayer", AMOUNT));
+        WriteFile(
             assets / "templates/ware.prefab.json",
             ViewTemplate("MerchantUIItemSeller", PRICE + R"(,"canvasGroup":{"ref":10},"textCurrentAmount":{"ref":7})"));
-        Write(assets / "templates/sale.prefab.json", ViewTemplate("MerchantUIItemPlayer", PRICE + AMOUNT));
+        WriteFile(assets / "templates/sale.prefab.json", ViewTemplate("MerchantUIItemPlayer", PRICE + AMOUNT));
         const std::string containerFields =
             R"("scrollContainer":{"ref":11},"scrollPlayer":{"ref":21},"itemUIPrefabContainer":{"asset":"templates/box.prefab.json"},"itemUIPrefabPlayer":{"asset":"templates/held.prefab.json"})";
         const std::string merchantFields =
             R"("scrollMerchant":{"ref":11},"scrollPlayer":{"ref":21},"textTitle":{"ref":31},"itemUIPrefabSeller":{"asset":"templates/ware.prefab.json"},"itemUIPrefabPlayer":{"asset":"templates/sale.prefab.json"})";
-        Write(assets / "Resources/Orvane/Inventory/ContainerUI.prefab.json",
+        WriteFile(assets / "Resources/Orvane/Inventory/ContainerUI.prefab.json",
               WindowTemplate("ContainerUIManager", containerFields));
-        Write(assets / "Resources/Orvane/Inventory/MerchantUI.prefab.json",
+        WriteFile(assets / "Resources/Orvane/Inventory/MerchantUI.prefab.json",
               WindowTemplate("MerchantUIManager", merchantFields));
-        Write(assets / "Resources/Orvane/Inventory/RootlessContainer.prefab.json",
+        WriteFile(assets / "Resources/Orvane/Inventory/RootlessContainer.prefab.json",
               WindowTemplate("ContainerUIManager", "", false));
-        Write(assets / "Resources/Orvane/Inventory/RootlessMerchant.prefab.json",
+        WriteFile(assets / "Resources/Orvane/Inventory/RootlessMerchant.prefab.json",
               WindowTemplate("MerchantUIManager", "", false));
         gem = AddItem({1, 15, 99, 0, TypeBit(1)});
         bolt = AddItem({2, 7, 3, 0, TypeBit(2)});
@@ -97,11 +92,6 @@ protected:
         engine::GameObject* found = engine::Resources::Load<engine::GameObject>(path);
         EXPECT_NE(found, nullptr) << path;
         return found;
-    }
-    int Errors(std::string_view text) const {
-        int n = 0;
-        for (const std::string& m : log.Messages(engine::LogType::Error)) n += m.find(text) != std::string::npos;
-        return n;
     }
     template <class View> static std::map<int, std::string> Shown(const std::map<int, engine::Ref<View>>& views) {
         std::map<int, std::string> out;
