@@ -1,7 +1,5 @@
 // The inventory's actions, conditions and igniters authored in one small scene file by field
 // name, each run once, with the "no target" and "no component" paths.
-#include <fstream>
-
 #include "engine/serialization/asset_registry.h"
 #include "engine/serialization/json_fields.h"
 #include "engine/serialization/scene_file.h"
@@ -14,11 +12,6 @@ namespace {
 
 using namespace Orvane::Inventory;
 using inventory_fixtures::InventoryTest;
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
 
 // Each igniter's trigger logs the igniter's name, then the name of the target it fired with.
 std::string Watch(int id, const std::string& name, const std::string& igniter) {
