@@ -36,7 +36,8 @@ public:
         int amount = 0;
 
         LootResult() = default;
-        LootResult(const ItemHolder* holder, int amount) : item(holder ? holder->item : engine::Ref<Item>{}), amount(amount) {}
+        LootResult(const ItemHolder* holder, int amount)
+            : item(holder ? holder->item : engine::Ref<Item>{}), amount(amount) {}
     };
 
     using EventLoot = engine::Event<LootResult>;

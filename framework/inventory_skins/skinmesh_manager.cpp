@@ -83,7 +83,7 @@ engine::GameObject* SkinmeshManager::AddAsChild(engine::GameObject* source, engi
 }
 
 engine::SkinnedMeshRenderer* SkinmeshManager::AddSkinnedMeshRenderer(engine::SkinnedMeshRenderer* source,
-                                                                      engine::GameObject* parent) {
+                                                                     engine::GameObject* parent) {
     engine::GameObject* holder = engine::GameObject::Create(source->gameObject()->name);
     holder->transform()->SetParent(parent->transform(), false);
     auto* renderer = holder->AddComponent<engine::SkinnedMeshRenderer>();

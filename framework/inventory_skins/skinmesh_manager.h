@@ -41,8 +41,8 @@ public:
     static engine::GameObject* AddAsChild(engine::GameObject* source, engine::Transform* parent);
     static engine::SkinnedMeshRenderer* AddSkinnedMeshRenderer(engine::SkinnedMeshRenderer* source,
                                                                engine::GameObject* parent);
-    static std::vector<engine::Ref<engine::Transform>> GetTransforms(const std::vector<engine::Ref<engine::Transform>>& sources,
-                                                                     const Bones& bones);
+    static std::vector<engine::Ref<engine::Transform>> GetTransforms(
+        const std::vector<engine::Ref<engine::Transform>>& sources, const Bones& bones);
 
     // The node the character's engine animator sits on, or none.
     static engine::Transform* ModelRoot(Orvane::Characters::Character* character);

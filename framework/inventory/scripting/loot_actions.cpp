@@ -22,7 +22,8 @@ bool ActionLootTable::InstantExecute(engine::GameObject* invoker, const Orvane::
     const Item* item = result.item.Get();
     if (!item || result.amount <= 0) return true;
     if (target == Target::PlayerInventory) {
-        if (InventoryManager* manager = InventoryManager::Instance()) manager->AddItemToInventory(item->uuid, result.amount);
+        if (InventoryManager* manager = InventoryManager::Instance())
+            manager->AddItemToInventory(item->uuid, result.amount);
         return true;
     }
     engine::GameObject* holder = container.GetGameObject(invoker);

@@ -17,11 +17,15 @@ using inventory_fixtures::InventoryTest;
 std::string Watch(int id, const std::string& name, const std::string& igniter) {
     const std::string i = std::to_string(id);
     return R"({ "id": )" + i + R"(, "name": ")" + name + R"(", "components": [
-        { "type": "Trigger", "igniters": { "keys": [-1], "values": [ { "ref": )" + std::to_string(id + 1) +
-           R"( } ] }, "items": [ { "option": 1, "actions": { "ref": )" + std::to_string(id + 2) + R"( } } ] },
-        )" + igniter.substr(0, igniter.size() - 1) + R"(, "id": )" + std::to_string(id + 1) + R"( },
-        { "type": "Actions", "id": )" + std::to_string(id + 2) + R"(, "actionsList": { "type": "IActionsList", "actions": [
-          { "type": "ActionDebugMessage", "message": ")" + name + R"(" }, { "type": "ActionDebugName" } ] } } ] })";
+        { "type": "Trigger", "igniters": { "keys": [-1], "values": [ { "ref": )" +
+           std::to_string(id + 1) + R"( } ] }, "items": [ { "option": 1, "actions": { "ref": )" +
+           std::to_string(id + 2) + R"( } } ] },
+        )" +
+           igniter.substr(0, igniter.size() - 1) + R"(, "id": )" + std::to_string(id + 1) + R"( },
+        { "type": "Actions", "id": )" +
+           std::to_string(id + 2) + R"(, "actionsList": { "type": "IActionsList", "actions": [
+          { "type": "ActionDebugMessage", "message": ")" +
+           name + R"(" }, { "type": "ActionDebugName" } ] } } ] })";
 }
 
 class InventoryScriptingTest : public InventoryTest {
@@ -35,7 +39,8 @@ protected:
             const char* body;
         };
         const Spec items[] = {
-            {"hat", R"("uuid": 1, "itemName": {"content": "Hat"}, "price": 10, "maxStack": 5, "itemTypes": 2, "equipable": true)"},
+            {"hat",
+             R"("uuid": 1, "itemName": {"content": "Hat"}, "price": 10, "maxStack": 5, "itemTypes": 2, "equipable": true)"},
             {"boots", R"("uuid": 2, "itemName": {"content": "Boots"}, "price": 4, "itemTypes": 8, "equipable": true,
                          "prefab": {"asset": "templates/crate.prefab.json"})"},
             {"cog", R"("uuid": 3, "itemName": {"content": "Cog"}, "itemTypes": -2147483648, "equipable": true)"},
@@ -55,7 +60,8 @@ protected:
     void Load(const std::string& objects) {
         engine::Scene* scene = engine::SceneManager::CreateScene("Authored");
         const std::string text = R"({"format":"busdefense-scene/1","objects":[)" + objects + "]}";
-        auto loaded = engine::SceneFile::Load(engine::ParseJson(text, "inventory.scene.json"), "inventory.scene.json", *scene);
+        auto loaded =
+            engine::SceneFile::Load(engine::ParseJson(text, "inventory.scene.json"), "inventory.scene.json", *scene);
         engine.EndConstruction(loaded);
     }
 
@@ -201,11 +207,12 @@ TEST_F(InventoryScriptingTest, ConditionsAuthoredByFieldName) {
         bool holds;
     };
     const std::vector<Case> before = {
-        {"HasHat", true},        {"Has4Hats", true},      {"HasNothing", false},
-        {"Has20", true},         // 4 held + 2 > maxStack 5, although 20 pays for 2
-        {"Afford2Hats", false},  {"AffordHat", true},     {"AffordHuge", false},  // 4 x 2^30 is no small cost
-        {"RecipeHatBoots", true}, {"RecipeHalf", false},  {"WearsSlots1And3", false},
-        {"WearsAll", false},     {"WearsHat", false},     {"WearsNoItem", false}, {"GuardWearsHat", false},
+        {"HasHat", true},         {"Has4Hats", true},    {"HasNothing", false},
+        {"Has20", true},  // 4 held + 2 > maxStack 5, although 20 pays for 2
+        {"Afford2Hats", false},   {"AffordHat", true},   {"AffordHuge", false},  // 4 x 2^30 is no small cost
+        {"RecipeHatBoots", true}, {"RecipeHalf", false}, {"WearsSlots1And3", false},
+        {"WearsAll", false},      {"WearsHat", false},   {"WearsNoItem", false},
+        {"GuardWearsHat", false},
     };
     for (const Case& c : before) EXPECT_EQ(Check(c.piece, host), c.holds) << c.piece;
 
@@ -224,12 +231,15 @@ TEST_F(InventoryScriptingTest, ConditionsAuthoredByFieldName) {
 TEST_F(InventoryScriptingTest, IgnitersAuthoredByFieldName) {
     Load(std::string(CHARACTERS) + "," + Watch(10, "Currency", R"({ "type": "IgniterCurrency" })") + "," +
          Watch(20, "Equip", R"({ "type": "IgniterEquip" })") + "," +
-         Watch(30, "EquipHat", R"({ "type": "IgniterEquipItem", "item": { "item": { "asset": "items/hat.asset.json" } } })") + "," +
-         Watch(40, "EquipAnyType", R"({ "type": "IgniterEquipType" })") + "," +
+         Watch(30, "EquipHat",
+               R"({ "type": "IgniterEquipItem", "item": { "item": { "asset": "items/hat.asset.json" } } })") +
+         "," + Watch(40, "EquipAnyType", R"({ "type": "IgniterEquipType" })") + "," +
          Watch(50, "Unequip", R"({ "type": "IgniterUnequip" })") + "," +
-         Watch(60, "UnequipHat", R"({ "type": "IgniterUnequipItem", "item": { "item": { "asset": "items/hat.asset.json" } } })") + "," +
-         Watch(70, "UnequipSlot3", R"({ "type": "IgniterUnequipType", "itemTypes": 8 })") + "," +
-         Watch(80, "GuardEquip", R"({ "type": "IgniterEquip", "character": { "target": 3, "gameObject": { "ref": 2 } } })"));
+         Watch(60, "UnequipHat",
+               R"({ "type": "IgniterUnequipItem", "item": { "item": { "asset": "items/hat.asset.json" } } })") +
+         "," + Watch(70, "UnequipSlot3", R"({ "type": "IgniterUnequipType", "itemTypes": 8 })") + "," +
+         Watch(80, "GuardEquip",
+               R"({ "type": "IgniterEquip", "character": { "target": 3, "gameObject": { "ref": 2 } } })"));
     InventoryManager* manager = Manager();
     engine::GameObject* player = engine::GameObject::Find("Player");
     engine::GameObject* guard = engine::GameObject::Find("Guard");
@@ -257,7 +267,8 @@ TEST_F(InventoryScriptingTest, IgnitersAuthoredByFieldName) {
     EXPECT_EQ(fired(), (Lines{"GuardEquip", "Guard"}));
     manager->Equip(player, 2, 3);
     manager->Unequip(player, 2);
-    EXPECT_EQ(fired(), (Lines{"Equip", "Player", "EquipAnyType", "Player", "Unequip", "Player", "UnequipSlot3", "Player"}));
+    EXPECT_EQ(fired(),
+              (Lines{"Equip", "Player", "EquipAnyType", "Player", "Unequip", "Player", "UnequipSlot3", "Player"}));
     manager->Unequip(player, 1);
     EXPECT_EQ(fired(), (Lines{"Unequip", "Player", "UnequipHat", "Player"}));
 

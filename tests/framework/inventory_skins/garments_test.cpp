@@ -104,7 +104,9 @@ TEST_F(GarmentsTest, WearingRebindsTheSkinToTheCharactersBonesByName) {
     ASSERT_TRUE(left->ComputeSkinMatrices(before));
     characterBones.Get("Chest")->SetLocalRotation(Quaternion::Euler(0, 0, 60));
     ASSERT_TRUE(left->ComputeSkinMatrices(after));
-    auto moved = [&](size_t i) { return (after[i].MultiplyPoint(Vector3()) - before[i].MultiplyPoint(Vector3())).magnitude(); };
+    auto moved = [&](size_t i) {
+        return (after[i].MultiplyPoint(Vector3()) - before[i].MultiplyPoint(Vector3())).magnitude();
+    };
     EXPECT_GT(moved(headIndex), 0.1f);
     EXPECT_GT(moved(brimIndex), 0.1f);
     EXPECT_LT(moved(hipsIndex), 1e-4f);
