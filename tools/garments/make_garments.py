@@ -19,9 +19,9 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-spec = importlib.util.spec_from_file_location("generate_models", os.path.join(ROOT, "tools", "humanoid", "generate_models.py"))
-gm = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gm)
+loader = importlib.util.spec_from_file_location("generate_models", os.path.join(ROOT, "tools", "humanoid", "generate_models.py"))
+gm = importlib.util.module_from_spec(loader)
+loader.loader.exec_module(gm)
 
 # The humanoid's chain from the root to the head, and the brim below the head.
 CHAIN = ["Root", "Hips", "Spine", "Chest", "UpperChest", "Neck", "Head"]

@@ -34,11 +34,11 @@ protected:
         const auto assets = folder.path() / "assets";
         WriteFile(assets / "templates/crate.prefab.json",
                   R"({"format":"busdefense-scene/1","objects":[{"id":1,"name":"Dropped crate","components":[]}]})");
-        struct Spec {
+        struct ItemFile {
             const char* file;
             const char* body;
         };
-        const Spec items[] = {
+        const ItemFile items[] = {
             {"hat",
              R"("uuid": 1, "itemName": {"content": "Hat"}, "price": 10, "maxStack": 5, "itemTypes": 2, "equipable": true)"},
             {"boots", R"("uuid": 2, "itemName": {"content": "Boots"}, "price": 4, "itemTypes": 8, "equipable": true,
@@ -46,10 +46,10 @@ protected:
             {"cog", R"("uuid": 3, "itemName": {"content": "Cog"}, "itemTypes": -2147483648, "equipable": true)"},
             {"plain", R"("uuid": 4, "itemName": {"content": "Plain"}, "equipable": true)"},
         };
-        for (const Spec& spec : items) {
-            const std::string path = std::string("items/") + spec.file + ".asset.json";
+        for (const ItemFile& entry : items) {
+            const std::string path = std::string("items/") + entry.file + ".asset.json";
             WriteFile(assets / path, std::string(R"({"format":"busdefense-asset/1","type":"Orvane.Inventory.Item",)") +
-                                         spec.body + "}");
+                                         entry.body + "}");
             std::string error;
             auto* item = dynamic_cast<Item*>(engine::AssetRegistry::Load(path, Item::StaticType(), error));
             EXPECT_NE(item, nullptr) << error;
