@@ -190,6 +190,7 @@ TEST_F(InventoryScriptingTest, ConditionsAuthoredByFieldName) {
     { "id": 20, "name": "WearsAll", "components": [ { "type": "ConditionHasEquipped" } ] },
     { "id": 21, "name": "WearsHat", "components": [ { "type": "ConditionHasEquipped", "hasEquipped": 1, "item": { "item": { "asset": "items/hat.asset.json" } } } ] },
     { "id": 22, "name": "WearsNoItem", "components": [ { "type": "ConditionHasEquipped", "hasEquipped": 1 } ] },
+    { "id": 24, "name": "BystanderWearsNothing", "components": [ { "type": "ConditionHasEquipped", "types": 0, "character": { "target": 3, "gameObject": { "ref": 3 } } } ] },
     { "id": 23, "name": "GuardWearsHat", "components": [ { "type": "ConditionHasEquipped", "hasEquipped": 1, "character": { "target": 3 },
         "item": { "item": { "asset": "items/hat.asset.json" } } } ] }
     )");
@@ -226,6 +227,9 @@ TEST_F(InventoryScriptingTest, ConditionsAuthoredByFieldName) {
     EXPECT_FALSE(Check("Has20", host));
     // A character selector that resolves to nothing (no object given) is false.
     EXPECT_FALSE(Check("GuardWearsHat", host));
+    // A character without equipment wears nothing, even for the empty mask, and gets no component.
+    EXPECT_FALSE(Check("BystanderWearsNothing", host));
+    EXPECT_EQ(host->GetComponent<CharacterEquipment>(), nullptr);
 }
 
 TEST_F(InventoryScriptingTest, IgnitersAuthoredByFieldName) {
