@@ -48,7 +48,8 @@ void Hotspot::OnMouseOver() {
 // object is gone by now (children go first), so this is done here, and only while the image
 // shown is this hotspot's, so that another hotspot's image is kept.
 void Hotspot::OnDestroy() {
-    if (cursorData.enabled && cursorData.mouseOverCursor && engine::Cursor::texture() == cursorData.mouseOverCursor.Get())
+    if (cursorData.enabled && cursorData.mouseOverCursor &&
+        engine::Cursor::texture() == cursorData.mouseOverCursor.Get())
         engine::Cursor::SetCursor(nullptr, {});
 }
 
