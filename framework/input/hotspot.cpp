@@ -22,6 +22,7 @@ void Hotspot::Awake() {
     trigger = GetComponent<Trigger>();
     cursorData = Create<HPCursor>(this, cursorData);
     proximityData = Create<HPProximity>(this, proximityData);
+    headTrackData = Create<HPHeadTrack>(this, headTrackData);
 }
 
 namespace {
