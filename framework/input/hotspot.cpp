@@ -1,6 +1,7 @@
 // Hotspots: making the behaviours and forwarding the pointer to the cursor behaviour.
 #include "framework/input/hotspot.h"
 
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/cursor.h"
 #include "framework/core/hooks.h"
 
@@ -16,6 +17,13 @@ bool detail::WithinConstrainedRadius(const engine::Behaviour* owner, const engin
     if (!player) return false;
     const float distance = (player->transform()->position() - behaviour.transform()->position()).magnitude();
     return distance <= trigger->minDistanceToPlayer;
+}
+
+void detail::AddSphereVolume(engine::Behaviour& behaviour, int layer, float radius) {
+    if (layer >= 0) behaviour.gameObject()->layer = layer;
+    auto* volume = behaviour.gameObject()->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = radius;
 }
 
 void Hotspot::Awake() {

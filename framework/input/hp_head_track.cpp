@@ -2,7 +2,7 @@
 #include "framework/input/hp_head_track.h"
 
 #include "engine/core/transform.h"
-#include "engine/physics/primitive_colliders.h"
+#include "engine/physics/collider.h"
 #include "framework/characters/character.h"
 #include "framework/characters/character_head_track.h"
 
@@ -10,12 +10,7 @@ namespace Orvane::Core {
 
 ENGINE_DEFINE_TYPE(HPHeadTrack, "Orvane.Core.HPHeadTrack") {}
 
-void HPHeadTrack::Initialize() {
-    gameObject()->layer = LAYER;
-    auto* volume = gameObject()->AddComponent<engine::SphereCollider>();
-    volume->isTrigger = true;
-    volume->radius = data.radius;
-}
+void HPHeadTrack::Initialize() { detail::AddSphereVolume(*this, LAYER, data.radius); }
 
 void HPHeadTrack::OnTriggerEnter(engine::Collider& other) { Look(other, true); }
 void HPHeadTrack::OnTriggerExit(engine::Collider& other) { Look(other, false); }
