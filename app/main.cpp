@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/runner.h"
+#include "framework/character_actions/navigation_marker.h"
 
 namespace {
 // CLI11's PositiveNumber lets "nan" and "inf" through.
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
     playCmd->add_option("--screenshot", play.screenshot, "draw off screen and write the last frame to this PNG");
     playCmd->add_option("--frames", play.frames, "frames to step for --screenshot")->check(CLI::PositiveNumber);
+    playCmd->add_option("--quality", play.quality, "quality level (index into assets/quality.json's levels)");
     playCmd->add_flag("--mouse-as-touch", play.mouseAsTouch,
                       "phone controls: the left mouse button also acts as a finger, the player reads the touch stick");
     playCmd->add_option("--cloud-dir", play.cloudDir, "folder of the cloud save (default: DATA-DIR/cloud)");
@@ -62,7 +64,12 @@ int main(int argc, char** argv) {
     runCmd->add_option("--screenshot", run.screenshot,
                        "draw off screen at 1280x720 and write the last frame to this PNG");
 
+    bool debugDraw = false;
+    for (CLI::App* command : {playCmd, runCmd})
+        command->add_flag("--debug-draw", debugDraw, "draw the navigation markers with their labels");
+
     CLI11_PARSE(app, argc, argv);
+    Orvane::Characters::NavigationMarker::debugDraw = debugDraw;
     // A level lasts a few minutes; the bot stops at its outcome anyway.
     if (play.autoplay && secondsOpt->count() == 0) play.seconds = busdefense::PlayOptions::AUTOPLAY_SECONDS;
     if (*runCmd) return busdefense::RunScene(run);
