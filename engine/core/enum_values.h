@@ -29,9 +29,13 @@ template <class T, T V> constexpr bool IsNamedEnumerator() {
     return c != '(' && c != '-' && (c < '0' || c > '9');
 }
 
+// One constant evaluation per probe: a single one for the whole table runs out of clang's
+// evaluation steps for enums with long qualified names.
+template <class T, T V> inline constexpr bool IS_NAMED_ENUMERATOR = IsNamedEnumerator<T, V>();
+
 template <class T, int... I>
 constexpr std::array<bool, sizeof...(I)> NamedEnumeratorTable(std::integer_sequence<int, I...>) {
-    return {IsNamedEnumerator<T, static_cast<T>(I + ENUM_PROBE_MIN)>()...};
+    return {IS_NAMED_ENUMERATOR<T, static_cast<T>(I + ENUM_PROBE_MIN)>...};
 }
 
 template <class T>
