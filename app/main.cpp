@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--assets", play.assetsDir, "the assets folder");
     playCmd->add_option("--screenshot", play.screenshot, "draw off screen and write the last frame to this PNG");
     playCmd->add_option("--frames", play.frames, "frames to step for --screenshot")->check(CLI::PositiveNumber);
+    playCmd->add_option("--quality", play.quality, "quality level (index into assets/quality.json's levels)");
     playCmd->add_flag("--mouse-as-touch", play.mouseAsTouch,
                       "phone controls: the left mouse button also acts as a finger, the player reads the touch stick");
     playCmd->add_option("--cloud-dir", play.cloudDir, "folder of the cloud save (default: DATA-DIR/cloud)");

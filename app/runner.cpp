@@ -21,6 +21,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_settings.h"
 #include "engine/physics/physics.h"
+#include "engine/render/quality_settings.h"
 #include "engine/serialization/asset_registry.h"
 #include "framework/input/touch_stick_manager.h"
 #include "game/host/game_host.h"
@@ -89,7 +90,7 @@ std::string StateHashText(uint64_t hash) {
     return text;
 }
 
-// The physics and navigation settings of the assets folder, read and checked before anything
+// The physics, navigation and quality settings of the assets folder, read and checked before anything
 // runs: a bad file stops the program with its reason instead of being ignored.
 bool LoadSettingsFiles() {
     std::error_code ec;
@@ -110,6 +111,14 @@ bool LoadSettingsFiles() {
             return false;
         }
         NavMesh::SetSettings(settings);
+    }
+    fs::path quality = AssetRegistry::Root() / "quality.json";
+    if (fs::exists(quality, ec)) {
+        std::string error = QualitySettings::LoadFile(quality.string());
+        if (!error.empty()) {
+            Debug::LogError("Quality settings not loaded: " + error);
+            return false;
+        }
     }
     return true;
 }
@@ -189,7 +198,14 @@ int Play(const PlayOptions& options) {
 
     int status = 0;
     std::string scene = options.scene.empty() ? host.buildList().NameAt(0) : options.scene;
-    if (!host.buildListUsable() || !LoadSettingsFiles()) {
+    bool settingsLoaded = host.buildListUsable() && LoadSettingsFiles();
+    if (settingsLoaded && options.quality) QualitySettings::SetQualityLevel(*options.quality);
+    if (!settingsLoaded) {
+        status = 1;
+    } else if (options.quality &&
+               (*options.quality < 0 || *options.quality >= static_cast<int>(QualitySettings::levels().size()))) {
+        Debug::LogError("--quality " + std::to_string(*options.quality) + ": the levels are 0 to " +
+                        std::to_string(QualitySettings::levels().size() - 1));
         status = 1;
     } else if (scene.empty()) {
         Debug::LogError("no scene is playable: the build list is empty");

@@ -28,6 +28,7 @@ struct PlayOptions {
     double seconds = 120;  // headless; autoplay stops earlier at the level's outcome
     std::string screenshot;  // with frames: draw off screen and write the last frame as a PNG
     int frames = 0;
+    std::optional<int> quality;  // a quality level other than the settings file's current one
     bool mouseAsTouch = false;
     double dt = 0.02;
     std::optional<std::string> dataDir;

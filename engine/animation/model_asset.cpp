@@ -115,6 +115,16 @@ int ComponentsOf(int type) {
     }
 }
 
+}  // namespace
+
+int SkinData::BlendShapeIndex(const std::string& name) const {
+    for (size_t i = 0; i < blendShapes.size(); ++i)
+        if (blendShapes[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+
 struct Importer {
     const tinygltf::Model& gltf;
     ModelAsset& model;
@@ -238,6 +248,66 @@ struct Importer {
         return true;
     }
 
+    // The primitive's morph targets, by the mesh's "targetNames" (else "shape" and the index),
+    // merged by name with the shapes of earlier primitives; vertices a shape does not move
+    // keep zero offsets.
+    bool AddBlendShapes(const tinygltf::Mesh& mesh, const tinygltf::Primitive& prim, size_t first) {
+        SkinData& s = model.skin;
+        const size_t count = s.vertices.size();
+        if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return true;
+        if (prim.targets.empty()) {
+            for (BlendShape& shape : s.blendShapes) {
+                shape.deltaVertices.resize(count);
+                shape.deltaNormals.resize(count);
+            }
+            return true;
+        }
+        // Get asserts on anything but an object, and extras may be anything.
+        static const tinygltf::Value none;
+        const tinygltf::Value& names =
+            mesh.extras.IsObject() && mesh.extras.Has("targetNames") ? mesh.extras.Get("targetNames") : none;
+        for (size_t t = 0; t < prim.targets.size(); ++t) {
+            std::string name = "shape" + std::to_string(t);
+            if (names.IsArray() && t < names.ArrayLen() && names.Get(static_cast<int>(t)).IsString())
+                name = names.Get(static_cast<int>(t)).Get<std::string>();
+            int index = s.BlendShapeIndex(name);
+            if (index < 0) {
+                if (s.blendShapes.size() >= MAX_BLEND_SHAPES)
+                    return Fail("mesh \"" + mesh.name + "\" has more than " + std::to_string(MAX_BLEND_SHAPES) +
+                                " blend shapes");
+                BlendShape shape;
+                shape.name = name;
+                if (t < mesh.weights.size()) shape.defaultWeight = static_cast<float>(mesh.weights[t]);
+                s.blendShapes.push_back(std::move(shape));
+                index = static_cast<int>(s.blendShapes.size()) - 1;
+            }
+            BlendShape& shape = s.blendShapes[static_cast<size_t>(index)];
+            shape.deltaVertices.resize(count);
+            shape.deltaNormals.resize(count);
+            for (const char* attribute : {"POSITION", "NORMAL"}) {
+                auto it = prim.targets[t].find(attribute);
+                if (it == prim.targets[t].end()) continue;
+                const tinygltf::Accessor* acc = AccessorAt(gltf, it->second);
+                if (!acc || ComponentsOf(acc->type) != 3 || acc->count != count - first)
+                    return Fail("blend shape \"" + name + "\": " + attribute +
+                                " is not one 3-vector a vertex of its primitive");
+                std::vector<Vector3>& out = attribute[0] == 'P' ? shape.deltaVertices : shape.deltaNormals;
+                for (size_t i = 0; i < acc->count; ++i) {
+                    float d[3] = {};
+                    if (!ReadElement(gltf, *acc, i, d, 3))
+                        return Fail("blend shape \"" + name + "\" is out of its buffer");
+                    out[first + i] = MirrorZ(Vector3(d[0], d[1], d[2]));
+                }
+            }
+        }
+        // Shapes only earlier primitives had reach these vertices with zero offsets.
+        for (BlendShape& shape : s.blendShapes) {
+            shape.deltaVertices.resize(count);
+            shape.deltaNormals.resize(count);
+        }
+        return true;
+    }
+
     bool ReadSkins() {
         model.skin.inverseBind.assign(model.skeleton.bones.size(), Matrix4x4::identity);
         for (size_t n = 0; n < gltf.nodes.size(); ++n) {
@@ -263,8 +333,11 @@ struct Importer {
                     ibm[j] = MirrorZ(mm);
                 }
             }
-            for (const auto& prim : gltf.meshes[static_cast<size_t>(node.mesh)].primitives)
-                if (!AddSkinnedPrimitive(prim, skin, ibm)) return false;
+            const tinygltf::Mesh& mesh = gltf.meshes[static_cast<size_t>(node.mesh)];
+            for (const auto& prim : mesh.primitives) {
+                size_t first = model.skin.vertices.size();
+                if (!AddSkinnedPrimitive(prim, skin, ibm) || !AddBlendShapes(mesh, prim, first)) return false;
+            }
         }
         return true;
     }

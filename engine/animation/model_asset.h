@@ -19,6 +19,17 @@
 namespace engine {
 
 // The vertices of every skinned primitive of the file, merged, in the engine's coordinates.
+// The most blend shapes a model may have.
+constexpr size_t MAX_BLEND_SHAPES = 64;
+
+// A morph target of the skin: offsets added to every vertex, times the shape's weight (glTF's
+// scale: 1 is the full shape), before skinning.
+struct BlendShape {
+    std::string name;
+    std::vector<Vector3> deltaVertices, deltaNormals;  // one per skin vertex (zero where unmoved)
+    float defaultWeight = 0.0f;
+};
+
 struct SkinData {
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
@@ -27,6 +38,9 @@ struct SkinData {
     std::vector<std::array<float, 4>> boneWeights;  // add to one
     // Per skeleton bone: model space to the bone's bind space (identity for unused bones).
     std::vector<Matrix4x4> inverseBind;
+    std::vector<BlendShape> blendShapes;
+    // The index of the shape of that name; -1 for none.
+    int BlendShapeIndex(const std::string& name) const;
 };
 
 // Import settings, as written beside the model.

@@ -19,6 +19,7 @@ struct FrameStats {
     int renderersCulled = 0;
     int canvases = 0;
     int uiBatches = 0;
+    int shadowDrawCalls = 0;  // of drawCalls, those that drew shadow maps
 };
 
 class Graphics {

@@ -27,8 +27,11 @@ public:
     float range = 10.0f;
     // Full cone angle of a spot light, in degrees.
     float spotAngle = 30.0f;
-    // Shadows are not drawn yet; the setting is kept for scenes that ask for them.
+    // A directional light with shadows draws a shadow map (the brightest such light, one a
+    // frame); Soft filters its edges. Point and spot lights cast none yet.
     LightShadows shadows = LightShadows::None;
+    // How dark its shadows are: 0 none, 1 only the ambient light is left.
+    float shadowStrength = 1.0f;
     int cullingMask = -1;
 
     template <class V> void Reflect(V& v) {
@@ -40,6 +43,7 @@ public:
         v("range", range);
         v("spotAngle", spotAngle);
         v("shadows", shadows);
+        v("shadowStrength", shadowStrength);
         v("cullingMask", cullingMask);
     }
 

@@ -97,6 +97,39 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
     return true;
 }
 
+int SkinnedMeshRenderer::blendShapeCount() const {
+    const ModelAsset* m = model.Get();
+    return m ? static_cast<int>(m->skin.blendShapes.size()) : 0;
+}
+
+int SkinnedMeshRenderer::GetBlendShapeIndex(const std::string& name) const {
+    const ModelAsset* m = model.Get();
+    return m ? m->skin.BlendShapeIndex(name) : -1;
+}
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    if (index < 0 || index >= blendShapeCount()) return 0.0f;
+    if (static_cast<size_t>(index) < blendShapeWeights.size()) return blendShapeWeights[static_cast<size_t>(index)];
+    return model->skin.blendShapes[static_cast<size_t>(index)].defaultWeight;
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (index < 0 || index >= blendShapeCount() || !std::isfinite(weight)) return;
+    if (blendShapeWeights.size() <= static_cast<size_t>(index)) {
+        size_t from = blendShapeWeights.size();
+        blendShapeWeights.resize(static_cast<size_t>(index) + 1);
+        for (size_t i = from; i < blendShapeWeights.size(); ++i)
+            blendShapeWeights[i] = model->skin.blendShapes[i].defaultWeight;
+    }
+    blendShapeWeights[static_cast<size_t>(index)] = weight;
+}
+
+std::vector<float> SkinnedMeshRenderer::EffectiveBlendShapeWeights() const {
+    std::vector<float> out(static_cast<size_t>(blendShapeCount()));
+    for (size_t i = 0; i < out.size(); ++i) out[i] = GetBlendShapeWeight(static_cast<int>(i));
+    return out;
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
     const Transform* t = transform();
     Vector3 at = t ? t->position() : Vector3::zero;

@@ -1,7 +1,8 @@
-// Skinned meshes: draws a model's skin deformed by its bone objects (skinned on the GPU from a
-// matrix per bone), with bounds that follow the pose for culling.
+// Skinned meshes: draws a model's skin deformed by its blend shapes and its bone objects (skinned
+// on the GPU from a matrix per bone), with bounds that follow the pose for culling.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/animation/model_asset.h"
@@ -19,11 +20,24 @@ public:
     // Bounds grow by this much around the bones (the flesh around them), in metres.
     float boundsMargin = 0.2f;
 
+    // Blend shape weights by the model's shape index (1 is the full shape); shapes past the end
+    // take the model's default weight.
+    std::vector<float> blendShapeWeights;
+
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("model", model);
         v("boundsMargin", boundsMargin);
+        v("blendShapeWeights", blendShapeWeights);
     }
+
+    int blendShapeCount() const;
+    // -1 when the model has no shape of that name.
+    int GetBlendShapeIndex(const std::string& name) const;
+    float GetBlendShapeWeight(int index) const;  // 0 for an index out of range
+    void SetBlendShapeWeight(int index, float weight);  // ignored out of range or not finite
+    // The weight of each of the model's shapes (defaults filled in).
+    std::vector<float> EffectiveBlendShapeWeights() const;
 
     void Awake() override;
     Bounds bounds() const override;

@@ -13,11 +13,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/cursor.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/gl/shadow_pass.h"
 #include "engine/render/gl/skinned_draw.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
@@ -28,6 +31,9 @@ namespace engine::render_detail {
 namespace {
 
 GlDevice* g_drawing = nullptr;
+// While a reflection probe's face is drawn mirrored, fronts wind the other way.
+bool g_flipWinding = false;
+constexpr int REFLECTION_TEXTURE_UNIT = 2;
 
 struct DrawItem {
     Renderer* renderer;
@@ -36,7 +42,24 @@ struct DrawItem {
     int queue;
     float distance;
     Matrix4x4 model;
+    ReflectionProbe* probe = nullptr;
 };
+
+// Binds the probe's cube map for the lit program; intensity 0 when it has none to show.
+void BindProbe(GlDevice& d, GlProgram& p, ReflectionProbe* probe) {
+    GLuint cube = 0;
+    if (probe && probe->mode == ReflectionProbeMode::Custom) {
+        if (const Cubemap* c = probe->customCubemap.Get()) cube = d.CubemapFor(*c);
+    } else if (probe) {
+        GlProbe* target = d.FindProbeTarget(probe->GetInstanceID());
+        if (target && target->filled) cube = target->cube;
+    }
+    glUniform1i(p.Loc("uReflection"), REFLECTION_TEXTURE_UNIT);
+    glUniform1f(p.Loc("uReflectionIntensity"), cube ? std::max(probe->intensity, 0.0f) : 0.0f);
+    glActiveTexture(GL_TEXTURE0 + REFLECTION_TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glActiveTexture(GL_TEXTURE0);
+}
 
 void UploadMatrix(GLint loc, const Matrix4x4& m) {
     float v[16];
@@ -73,7 +96,8 @@ PixelBox ToPixels(const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 cameraPos) {
+void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 cameraPos, const ShadowPass* shadows,
+                 const ShadowFrame& shadow) {
     std::vector<Light*> dirs, points;
     for (Light* l : lights) (l->type == LightType::Directional ? dirs : points).push_back(l);
     std::stable_sort(dirs.begin(), dirs.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
@@ -114,6 +138,12 @@ void SetupLights(GlProgram& p, const std::vector<Light*>& lights, Vector3 camera
     Color a = RenderSettings::ambientLight();
     glUniform3f(p.Loc("uAmbient"), a.r, a.g, a.b);
     glUniform3f(p.Loc("uCameraPosition"), cameraPos.x, cameraPos.y, cameraPos.z);
+    if (shadows) {
+        int index = -1;
+        for (int i = 0; i < nd; ++i)
+            if (dirs[static_cast<size_t>(i)] == shadow.light) index = i;
+        shadows->Bind(p, shadow, index);
+    }
 }
 
 // Drawn after the opaque surfaces, on the far plane: pixels they cover skip the sky's shading.
@@ -155,11 +185,14 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
     }
     d.UploadInstances(instances);
     const Material* boundMaterial = nullptr;
+    ReflectionProbe* boundProbe = nullptr;
+    BindProbe(d, p, nullptr);
     for (size_t first = 0; first < items.size();) {
         const DrawItem& it = items[first];
         size_t end = first + 1;
         while (end < items.size() && items[end].mesh == it.mesh && items[end].material == it.material &&
-               mirrored[end] == mirrored[first])
+               mirrored[end] == mirrored[first] && items[end].renderer->receiveShadows == it.renderer->receiveShadows &&
+               items[end].probe == it.probe)
             ++end;
         GlMesh* gm = d.MeshFor(*it.mesh);
         if (gm) {
@@ -172,11 +205,13 @@ void DrawItems(GlDevice& d, std::vector<DrawItem>& items, bool transparent, Fram
                 glUniform4f(p.Loc("uUVTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                             m.mainTextureOffset.y);
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get()));
+                glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get(), true));
                 boundMaterial = it.material;
             }
+            glUniform1i(p.Loc("uReceiveShadows"), it.renderer->receiveShadows ? 1 : 0);
+            if (it.probe != boundProbe) BindProbe(d, p, boundProbe = it.probe);
             // A mirroring scale turns the winding over.
-            glFrontFace(mirrored[first] ? GL_CCW : GL_CW);
+            glFrontFace(mirrored[first] != g_flipWinding ? GL_CCW : GL_CW);
             glBindVertexArray(gm->vao);
             d.PointInstances(first);
             auto count = static_cast<GLsizei>(end - first);
@@ -258,7 +293,16 @@ GlTarget* AcquireTemporary(GlDevice& d, int w, int h) {
     return AcquireTemporary(d, w, h);
 }
 
-void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box) {
+// The multisampled target's pixels into the main one (the whole frame: resolving blits
+// must keep their rectangles).
+void Resolve(GlDevice& d, int w, int h) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.multisampled.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.main.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box, bool multisampled) {
     std::vector<IImageEffect*> effects;
     for (Behaviour* b : cam.gameObject()->GetComponents<Behaviour>())
         if (auto* e = dynamic_cast<IImageEffect*>(b); e && b->isActiveAndEnabled()) effects.push_back(e);
@@ -267,6 +311,9 @@ void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box) {
     GlTarget* a = AcquireTemporary(d, box.w, box.h);
     GlTarget* b = AcquireTemporary(d, box.w, box.h);
     if (!a || !b) return;
+    // Effects read and write single-sampled pixels: the camera's image is resolved first and,
+    // once changed, drawn back so that later cameras and the overlay land on it.
+    if (multisampled) Resolve(d, d.main.width, d.main.height);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.main.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, a->fbo);
@@ -291,10 +338,68 @@ void RunImageEffects(GlDevice& d, Camera& cam, const PixelBox& box) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.main.fbo);
     glBlitFramebuffer(0, 0, box.w, box.h, box.x, box.y, box.x + box.w, box.y + box.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+    if (multisampled) BlitTarget(d, d.main, d.multisampled, nullptr);
     for (size_t i = 0; i < d.temporaryInUse.size(); ++i) d.temporaryInUse[i] = false;
 }
 
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+// Each due probe's six faces, drawn from its position: the sky and its opaque meshes, lit but
+// without shadows or reflections of their own. Faces follow the cube map's layout, which is
+// the mirror of a camera's view: drawn flipped left to right.
+void CaptureProbes(GlDevice& d, const std::vector<Renderer*>& renderers, const std::vector<Light*>& lights,
+                   FrameStats& stats) {
+    static const Vector3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    static const Vector3 up[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    for (ReflectionProbe* probe : ReflectionProbe::allProbes()) {
+        if (!probe->CaptureDue()) continue;
+        const int size = std::clamp(probe->resolution, 16, 1024);
+        GlProbe* target = d.ProbeTarget(probe->GetInstanceID(), size);
+        if (!target) continue;
+        const Vector3 at = probe->transform()->position();
+        float zn = std::max(probe->nearClipPlane, 0.01f), zf = std::max(probe->farClipPlane, zn + 0.01f);
+        Matrix4x4 projection = Matrix4x4::Scale(Vector3(-1, 1, 1)) * Matrix4x4::Perspective(90.0f, 1.0f, zn, zf);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        g_flipWinding = true;
+        for (int face = 0; face < 6; ++face) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                   GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), target->cube, 0);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            Quaternion q = Quaternion::LookRotation(forward[face], up[face]);
+            Matrix4x4 viewProj = projection * Matrix4x4::Rotate(Quaternion::Inverse(q)) * Matrix4x4::Translate(-at);
+            Frustum frustum = Frustum::FromMatrix(viewProj);
+            std::vector<DrawItem> items;
+            for (Renderer* r : renderers) {
+                if (!OnLayer(probe->cullingMask, r->gameObject()->layer)) continue;
+                auto* mr = dynamic_cast<MeshRenderer*>(r);
+                Mesh* mesh = mr ? mr->mesh() : nullptr;
+                if (!mesh || !frustum.Intersects(mr->bounds())) continue;
+                Material* m = r->drawnMaterial();
+                if (m->effectiveRenderQueue() >= Material::QUEUE_TRANSPARENT) continue;
+                Matrix4x4 model = r->localToWorldMatrix();
+                items.push_back({r, m, mesh, m->effectiveRenderQueue(), (model.GetPosition() - at).magnitude(), model});
+            }
+            std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+                if (a.material != b.material) return a.material < b.material;
+                return a.mesh < b.mesh;
+            });
+            glUseProgram(d.lit.id);
+            UploadMatrix(d.lit.Loc("uViewProj"), viewProj);
+            glUniform1i(d.lit.Loc("uTexture"), 0);
+            SetupLights(d.lit, lights, at, d.shadows.get(), ShadowFrame{});
+            DrawItems(d, items, false, stats);
+            DrawSky(d, viewProj);
+        }
+        g_flipWinding = false;
+        glFrontFace(GL_CW);
+        target->filled = true;
+        probe->MarkCaptured();
+    }
+}
 
 }  // namespace
 
@@ -331,8 +436,13 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         Debug::LogError("cannot make a " + std::to_string(W) + "x" + std::to_string(H) + " frame buffer");
         return false;
     }
+    // With anti-aliasing the cameras and the overlay draw multisampled, resolved at the end.
+    int samples = QualitySettings::antiAliasing();
+    bool msaa = samples > 1 && d.EnsureMultisampleTarget(d.multisampled, W, H, samples);
+    if (!msaa && d.multisampled.fbo) d.DestroyTarget(d.multisampled);
+    const GLuint target = msaa ? d.multisampled.fbo : d.main.fbo;
     g_drawing = &d;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, W, H);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -349,11 +459,15 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     int frame = Time::frameCount();
     Renderer::SetLastDrawnFrame(frame);
 
+    CaptureProbes(d, renderers, lights, stats);
+
     std::vector<DrawItem> opaque, transparent;
     for (Camera* cam : Camera::allCameras()) {
         PixelBox box = ToPixels(cam->pixelRect());
         if (box.w < 1 || box.h < 1) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+        ShadowFrame shadow;
+        if (d.shadows) shadow = d.shadows->Render(d, renderers, lights, *cam, frame, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(box.x, box.y, box.w, box.h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(box.x, box.y, box.w, box.h);
@@ -389,7 +503,8 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             Material* m = r->drawnMaterial();
             Matrix4x4 model = r->localToWorldMatrix();
             float dist = Vector3::Dot(model.GetPosition() - camPos, camForward);
-            DrawItem item{r, m, mesh, m->effectiveRenderQueue(), dist, model};
+            DrawItem item{
+                r, m, mesh, m->effectiveRenderQueue(), dist, model, ReflectionProbe::ProbeAt(model.GetPosition())};
             (item.queue >= Material::QUEUE_TRANSPARENT ? transparent : opaque).push_back(item);
         }
         stats.renderersDrawn += static_cast<int>(opaque.size() + transparent.size());
@@ -411,12 +526,17 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
         glUseProgram(d.lit.id);
         UploadMatrix(d.lit.Loc("uViewProj"), viewProj);
         glUniform1i(d.lit.Loc("uTexture"), 0);
-        SetupLights(d.lit, lights, camPos);
+        SetupLights(d.lit, lights, camPos, d.shadows.get(), shadow);
         DrawItems(d, opaque, false, stats);
         if (d.skinned) {
             d.skinned->Draw(
-                d, renderers, *cam, frustum, viewProj, [&](GlProgram& p) { SetupLights(p, lights, camPos); }, frame,
-                stats);
+                d, renderers, *cam, frustum, viewProj,
+                [&](GlProgram& p) {
+                    SetupLights(p, lights, camPos, d.shadows.get(), shadow);
+                    // Skins reflect no probe; their cube sampler still needs a unit of its own.
+                    BindProbe(d, p, nullptr);
+                },
+                frame, stats);
             glUseProgram(d.lit.id);
         }
         if (cam->clearFlags == CameraClearFlags::Skybox) {
@@ -430,11 +550,11 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             if (mine) DrawCanvas(d, c, viewProj, true, stats);
         }
         glDisable(GL_SCISSOR_TEST);
-        RunImageEffects(d, *cam, box);
+        RunImageEffects(d, *cam, box, msaa);
     }
     Camera::SetCurrent(nullptr);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, d.main.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, W, H);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -442,6 +562,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
     for (const UiDrawCanvas& c : canvases)
         if (c.mode == RenderMode::ScreenSpaceOverlay) DrawCanvas(d, c, overlay, false, stats);
     DrawCursor(d, overlay, stats);
+    if (msaa) Resolve(d, W, H);
 
     if (surface.showsOnScreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.main.fbo);

@@ -1,12 +1,16 @@
 // Shader programs, GPU caches and framebuffers of one OpenGL context.
 #include "engine/render/gl/gl_device.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/debug.h"
+#include "engine/render/gl/shadow_pass.h"
 #include "engine/render/gl/skinned_draw.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/render/mesh.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/texture_2d.h"
 
 namespace engine::render_detail {
@@ -52,7 +56,34 @@ uniform int uPointCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec4 uPointSpot[8];
 uniform vec3 uPointColor[8];
+// The directional light of index uShadowIndex (-1: none) is shadowed by the shadow map.
+uniform int uShadowIndex;
+uniform int uReceiveShadows;
+uniform mat4 uWorldToShadow;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uShadowParams;  // texel size, strength, soft (1) or hard (0), normal offset
+uniform float uShadowDistance;
+// The reflection probe around the surface (intensity 0: none).
+uniform samplerCube uReflection;
+uniform float uReflectionIntensity;
 out vec4 fragColor;
+// 1 lit, 0 in shadow; fades to lit over the last tenth of the shadow distance.
+float Lit(vec3 n) {
+    vec4 s = uWorldToShadow * vec4(vWorld + n * uShadowParams.w, 1.0);
+    vec3 p = s.xyz / s.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit;
+    if (uShadowParams.z > 0.5) {
+        lit = 0.0;
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowParams.x * 1.5, 0.0));
+        lit /= 9.0;
+    } else {
+        lit = texture(uShadowMap, p);
+    }
+    float fade = clamp((length(vWorld - uCameraPosition) - 0.9 * uShadowDistance) / (0.1 * uShadowDistance), 0.0, 1.0);
+    return mix(mix(1.0, lit, uShadowParams.y), 1.0, fade);
+}
 void main() {
     vec4 base = texture(uTexture, vUV) * uColor;
     vec3 rgb = base.rgb;
@@ -67,8 +98,9 @@ void main() {
         for (int i = 0; i < uDirectionalCount; ++i) {
             vec3 l = -uDirectionalDirection[i];
             float d = max(dot(n, l), 0.0);
-            diffuse += uDirectionalColor[i] * d;
-            if (d > 0.0) specular += uDirectionalColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
+            float shade = d > 0.0 && i == uShadowIndex && uReceiveShadows != 0 ? Lit(n) : 1.0;
+            diffuse += uDirectionalColor[i] * d * shade;
+            if (d > 0.0) specular += uDirectionalColor[i] * shade * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
         }
         for (int i = 0; i < uPointCount; ++i) {
             vec3 toLight = uPointPositionRange[i].xyz - vWorld;
@@ -85,6 +117,11 @@ void main() {
             if (d > 0.0) specular += uPointColor[i] * atten * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
         }
         rgb = rgb * diffuse + specular * specularStrength;
+        if (uReflectionIntensity > 0.0) {
+            // Smooth surfaces mirror the probe's surroundings.
+            vec3 env = texture(uReflection, reflect(-v, n)).rgb;
+            rgb = mix(rgb, env, clamp(uReflectionIntensity * uSmoothness, 0.0, 1.0));
+        }
     }
     fragColor = vec4(rgb + uEmission, base.a);
 }
@@ -224,6 +261,27 @@ uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+std::vector<uint8_t> Downscale(const std::vector<uint8_t>& rgba, int& width, int& height, int limit) {
+    const int f = 1 << std::clamp(limit, 0, 12);
+    const int w = std::max(1, width / f), h = std::max(1, height / f);
+    // Each texel the mean of its block (the last blocks take the odd remainder).
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int x0 = x * width / w, x1 = (x + 1) * width / w, y0 = y * height / h, y1 = (y + 1) * height / h;
+            uint32_t sum[4] = {};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += rgba[(static_cast<size_t>(sy) * width + sx) * 4 + c];
+            uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+    width = w;
+    height = h;
+    return out;
+}
+
 const char* GlDevice::LitFragmentSource() { return LIT_FS; }
 
 bool GlDevice::LinkProgram(GlProgram& program, const char* vertex, const char* fragment, std::string& error) {
@@ -252,6 +310,11 @@ std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
     if (std::string skinError; !d->skinned->Init(*d, skinError)) {
         Debug::LogError("skinned meshes will not be drawn: " + skinError);
         d->skinned.reset();
+    }
+    d->shadows = std::make_unique<ShadowPass>();
+    if (std::string shadowError; !d->shadows->Init(shadowError)) {
+        Debug::LogError("shadows will not be drawn: " + shadowError);
+        d->shadows.reset();
     }
     glGenTextures(1, &d->whiteTexture);
     glBindTexture(GL_TEXTURE_2D, d->whiteTexture);
@@ -284,7 +347,14 @@ GlDevice::~GlDevice() {
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [page, t] : glyphs_) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : cubemaps_) glDeleteTextures(1, &t.id);
+    for (auto& [id, p] : probes_) {
+        glDeleteTextures(1, &p.cube);
+        glDeleteFramebuffers(1, &p.fbo);
+        glDeleteRenderbuffers(1, &p.depth);
+    }
     DestroyTarget(main);
+    DestroyTarget(multisampled);
     for (GlTarget& t : temporaries) DestroyTarget(t);
     for (GlProgram* p : {&lit, &ui, &blit, &sky})
         if (p->id) glDeleteProgram(p->id);
@@ -319,7 +389,33 @@ bool GlDevice::EnsureTarget(GlTarget& t, int width, int height) {
     return ok;
 }
 
+bool GlDevice::EnsureMultisampleTarget(GlTarget& t, int width, int height, int samples) {
+    if (t.fbo && t.width == width && t.height == height && t.samples == samples) return true;
+    DestroyTarget(t);
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples = std::min(samples, static_cast<int>(most));
+    if (samples < 2) return false;
+    glGenRenderbuffers(1, &t.colorSamples);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colorSamples);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &t.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depthStencil);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorSamples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthStencil);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    t.width = width;
+    t.height = height;
+    t.samples = samples;
+    if (!ok) DestroyTarget(t);
+    return ok;
+}
+
 void GlDevice::DestroyTarget(GlTarget& t) {
+    if (t.colorSamples) glDeleteRenderbuffers(1, &t.colorSamples);
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depthStencil) glDeleteRenderbuffers(1, &t.depthStencil);
@@ -366,9 +462,11 @@ GlMesh* GlDevice::MeshFor(const Mesh& mesh) {
     return m.indexCount > 0 ? &m : nullptr;
 }
 
-GLuint GlDevice::TextureFor(const Texture2D* texture) {
+GLuint GlDevice::TextureFor(const Texture2D* texture, bool scaled) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return whiteTexture;
-    GlTexture& t = textures_[texture->GetInstanceID()];
+    int limit = scaled ? QualitySettings::masterTextureLimit() : 0;
+    // Ids are positive, so a surface copy at a limit has a key of its own.
+    GlTexture& t = textures_[limit > 0 ? -texture->GetInstanceID() - 1 : texture->GetInstanceID()];
     t.lastUsed = frame;
     if (t.id && t.checkedFrame == frame) return t.id;
     t.checkedFrame = frame;
@@ -376,28 +474,31 @@ GLuint GlDevice::TextureFor(const Texture2D* texture) {
     uint64_t hash = HashBytes(bytes);
     int filter = static_cast<int>(texture->filterMode), wrap = static_cast<int>(texture->wrapMode);
     if (t.id && t.hash == hash && t.width == texture->width() && t.height == texture->height() && t.filter == filter &&
-        t.wrap == wrap)
+        t.wrap == wrap && t.limit == limit)
         return t.id;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows are bottom-up in both Texture2D and OpenGL.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 bytes.data());
+    int w = texture->width(), h = texture->height();
+    std::vector<uint8_t> reduced = limit > 0 ? Downscale(bytes, w, h, limit) : std::vector<uint8_t>{};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 limit > 0 ? reduced.data() : bytes.data());
     bool point = texture->filterMode == Texture2D::FilterMode::Point;
     bool mips = texture->filterMode == Texture2D::FilterMode::Trilinear;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-    GLint w = texture->wrapMode == Texture2D::WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    GLint wrapping = texture->wrapMode == Texture2D::WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapping);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapping);
     t.hash = hash;
     t.width = texture->width();
     t.height = texture->height();
     t.filter = filter;
     t.wrap = wrap;
+    t.limit = limit;
     return t.id;
 }
 
@@ -417,8 +518,91 @@ GLuint GlDevice::GlyphTexture(const GlyphPage& page) {
     return t.id;
 }
 
+GLuint GlDevice::CubemapFor(const Cubemap& cubemap) {
+    GlTexture& t = cubemaps_[cubemap.GetInstanceID()];
+    t.lastUsed = frame;
+    if (t.checkedFrame == frame) return t.id;
+    t.checkedFrame = frame;
+    std::string problem = cubemap.Problem();
+    if (!problem.empty()) {
+        if (t.hash != 1) Debug::LogError("cube map \"" + cubemap.name + "\" is not drawn: " + problem);
+        t.hash = 1;  // logged
+        if (t.id) glDeleteTextures(1, &t.id);
+        t.id = 0;
+        return 0;
+    }
+    uint64_t hash = 2;
+    for (const Ref<Texture2D>& f : cubemap.faces) hash = hash * 1099511628211ull ^ HashBytes(f->rawData());
+    if (t.id && t.hash == hash) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i) {
+        const Texture2D& f = *cubemap.faces[static_cast<size_t>(i)].Get();
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, f.width(), f.height(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, f.rawData().data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+    t.hash = hash;
+    return t.id;
+}
+
+GlProbe* GlDevice::FindProbeTarget(int probeId) {
+    auto it = probes_.find(probeId);
+    if (it == probes_.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return &it->second;
+}
+
+GlProbe* GlDevice::ProbeTarget(int probeId, int size) {
+    GlProbe& p = probes_[probeId];
+    p.lastUsed = frame;
+    if (p.fbo && p.size == size) return &p;
+    if (!p.cube) glGenTextures(1, &p.cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, p.cube);
+    for (int i = 0; i < 6; ++i)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+    if (!p.depth) glGenRenderbuffers(1, &p.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, p.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    if (!p.fbo) glGenFramebuffers(1, &p.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, p.depth);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, p.cube, 0);
+    p.size = size;
+    p.filled = false;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return nullptr;
+    return &p;
+}
+
 void GlDevice::EndFrame() {
     ++frame;
+    for (auto it = probes_.begin(); it != probes_.end();) {
+        if (frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
+            glDeleteTextures(1, &it->second.cube);
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = probes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = cubemaps_.begin(); it != cubemaps_.end();) {
+        if (frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
+            glDeleteTextures(1, &it->second.id);
+            it = cubemaps_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
             glDeleteVertexArrays(1, &it->second.vao);

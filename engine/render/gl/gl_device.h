@@ -14,6 +14,7 @@
 #include "engine/render/ui_draw_list.h"
 
 namespace engine {
+class Cubemap;
 class Mesh;
 class Texture2D;
 }  // namespace engine
@@ -26,10 +27,13 @@ constexpr int PURGE_AFTER_FRAMES = 300;
 
 struct GlyphPage;
 class SkinnedDevice;
+class ShadowPass;
 
 struct GlTarget {
     GLuint fbo = 0, color = 0, depthStencil = 0;
+    GLuint colorSamples = 0;  // the colour of a multisampled target (which has no texture)
     int width = 0, height = 0;
+    int samples = 0;
 };
 
 struct GlProgram {
@@ -48,9 +52,21 @@ struct GlMesh {
 struct GlTexture {
     GLuint id = 0;
     uint64_t hash = 0;
-    int width = 0, height = 0, filter = -1, wrap = -1;
+    int width = 0, height = 0, filter = -1, wrap = -1, limit = 0;
     int lastUsed = 0;
     int checkedFrame = -1;
+};
+
+// RGBA pixels (width by height) reduced to 1 / 2^limit of their size, a box filter; width and
+// height become the new size (at least 1).
+std::vector<uint8_t> Downscale(const std::vector<uint8_t>& rgba, int& width, int& height, int limit);
+
+// A reflection probe's captured cube map and the frame buffer it is drawn through.
+struct GlProbe {
+    GLuint cube = 0, fbo = 0, depth = 0;
+    int size = 0;
+    bool filled = false;
+    int lastUsed = 0;
 };
 
 class GlDevice {
@@ -63,12 +79,23 @@ public:
 
     // Colour (RGBA8) and depth-stencil of the size; false when the driver refuses.
     bool EnsureTarget(GlTarget& target, int width, int height);
+    // A multisampled colour and depth-stencil (at most the driver's sample count); false when
+    // the driver refuses or offers fewer than 2 samples.
+    bool EnsureMultisampleTarget(GlTarget& target, int width, int height, int samples);
     void DestroyTarget(GlTarget& target);
 
     // GPU copies, refreshed when the source changed; purged when unused for a while.
     GlMesh* MeshFor(const Mesh& mesh);
-    GLuint TextureFor(const Texture2D* texture);  // white for none
+    // White for none. Surface textures (scaled) are drawn at the quality level's texture limit;
+    // the UI's are kept at full size.
+    GLuint TextureFor(const Texture2D* texture, bool scaled = false);
     GLuint GlyphTexture(const GlyphPage& page);
+    // An assigned cube map's GPU copy; 0 (with the reason logged once) when it is unusable.
+    GLuint CubemapFor(const Cubemap& cubemap);
+    // A probe's capture target of that face size, by probe instance id.
+    GlProbe* ProbeTarget(int probeId, int size);
+    // The same without making one (none until a capture made it).
+    GlProbe* FindProbeTarget(int probeId);
     void EndFrame();
 
     void UploadUi(const std::vector<UiVertex>& vertices);
@@ -87,7 +114,8 @@ public:
     static const char* LitFragmentSource();
     static bool LinkProgram(GlProgram& program, const char* vertex, const char* fragment, std::string& error);
 
-    GlTarget main;  // what cameras draw into
+    GlTarget main;  // what cameras draw into, and what is read back and shown
+    GlTarget multisampled;  // with anti-aliasing on, cameras draw here; resolved into main
     std::vector<GlTarget> temporaries;  // pool for image effects
     std::vector<bool> temporaryInUse;
 
@@ -101,12 +129,16 @@ public:
     int frame = 0;
     // Skinned renderers; none when its program does not build on this driver.
     std::unique_ptr<SkinnedDevice> skinned;
+    // The directional shadow map; none when its program does not build.
+    std::unique_ptr<ShadowPass> shadows;
 
 private:
     GlDevice() = default;
     std::unordered_map<int, GlMesh> meshes_;  // by instance id: ids are never reused
-    std::unordered_map<int, GlTexture> textures_;  // by instance id
+    std::unordered_map<int, GlTexture> textures_;  // by instance id; surface copies by negative id - 1
     std::unordered_map<const GlyphPage*, GlTexture> glyphs_;
+    std::unordered_map<int, GlTexture> cubemaps_;  // by cube map instance id
+    std::unordered_map<int, GlProbe> probes_;  // by probe instance id
 };
 
 }  // namespace engine::render_detail

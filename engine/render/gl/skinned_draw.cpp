@@ -42,6 +42,46 @@ void main() {
 }
 )";
 
+const char* DEPTH_FS = R"(#version 330 core
+void main() {}
+)";
+
+constexpr GLsizei STRIDE = 12 * sizeof(float);
+
+// Interleaved position, normal, uv and the four bone weights a vertex, the blend shapes added
+// at their weights (none: the plain skin).
+void Interleave(const SkinData& d, const std::vector<float>* shapeWeights, std::vector<float>& v) {
+    v.assign(d.vertices.size() * 12, 0.0f);
+    for (size_t i = 0; i < d.vertices.size(); ++i) {
+        Vector3 p = d.vertices[i], n = i < d.normals.size() ? d.normals[i] : Vector3::zero;
+        if (shapeWeights)
+            for (size_t s = 0; s < shapeWeights->size() && s < d.blendShapes.size(); ++s) {
+                float w = (*shapeWeights)[s];
+                if (w == 0.0f) continue;
+                const BlendShape& shape = d.blendShapes[s];
+                if (i < shape.deltaVertices.size()) p = p + shape.deltaVertices[i] * w;
+                if (i < shape.deltaNormals.size()) n = n + shape.deltaNormals[i] * w;
+            }
+        float* o = &v[i * 12];
+        o[0] = p.x, o[1] = p.y, o[2] = p.z;
+        o[3] = n.x, o[4] = n.y, o[5] = n.z;
+        if (i < d.uv.size()) o[6] = d.uv[i].x, o[7] = d.uv[i].y;
+        for (int k = 0; k < 4; ++k) o[8 + k] = d.boneWeights[i][static_cast<size_t>(k)];
+    }
+}
+
+// Points attributes 0, 1, 2 and 11 at the bound array buffer of interleaved vertices.
+void PointVertices() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
 bool OnLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
@@ -52,19 +92,28 @@ SkinnedDevice::~SkinnedDevice() {
         GLuint buffers[3] = {s.vbo, s.jbo, s.ibo};
         glDeleteBuffers(3, buffers);
     }
+    for (auto& [id, m] : morphs_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
     if (bonesUbo_) glDeleteBuffers(1, &bonesUbo_);
     if (program_.id) glDeleteProgram(program_.id);
+    if (depth_.id) glDeleteProgram(depth_.id);
 }
 
 bool SkinnedDevice::Init(GlDevice&, std::string& error) {
     static_assert(SkinnedMeshRenderer::MAX_BONES == 128, "the shader's bone array");
-    if (!GlDevice::LinkProgram(program_, SKINNED_VS, GlDevice::LitFragmentSource(), error)) return false;
-    GLuint block = glGetUniformBlockIndex(program_.id, "Bones");
-    if (block == GL_INVALID_INDEX) {
-        error = "the skinning program has no Bones block";
+    if (!GlDevice::LinkProgram(program_, SKINNED_VS, GlDevice::LitFragmentSource(), error) ||
+        !GlDevice::LinkProgram(depth_, SKINNED_VS, DEPTH_FS, error))
         return false;
+    for (GlProgram* p : {&program_, &depth_}) {
+        GLuint block = glGetUniformBlockIndex(p->id, "Bones");
+        if (block == GL_INVALID_INDEX) {
+            error = "the skinning program has no Bones block";
+            return false;
+        }
+        glUniformBlockBinding(p->id, block, BONES_BINDING);
     }
-    glUniformBlockBinding(program_.id, block, BONES_BINDING);
     glGenBuffers(1, &bonesUbo_);
     glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
     glBufferData(GL_UNIFORM_BUFFER, SkinnedMeshRenderer::MAX_BONES * 16 * sizeof(float), nullptr, GL_STREAM_DRAW);
@@ -81,15 +130,8 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.jbo);
     glGenBuffers(1, &s.ibo);
-    // Interleaved position, normal, uv and the four weights; bone indices apart (integers).
-    std::vector<float> v(d.vertices.size() * 12, 0.0f);
-    for (size_t i = 0; i < d.vertices.size(); ++i) {
-        float* o = &v[i * 12];
-        o[0] = d.vertices[i].x, o[1] = d.vertices[i].y, o[2] = d.vertices[i].z;
-        if (i < d.normals.size()) o[3] = d.normals[i].x, o[4] = d.normals[i].y, o[5] = d.normals[i].z;
-        if (i < d.uv.size()) o[6] = d.uv[i].x, o[7] = d.uv[i].y;
-        for (int k = 0; k < 4; ++k) o[8 + k] = d.boneWeights[i][static_cast<size_t>(k)];
-    }
+    std::vector<float> v;
+    Interleave(d, nullptr, v);
     std::vector<uint16_t> joints(d.vertices.size() * 4);
     bool fits = true;
     for (size_t i = 0; i < d.vertices.size(); ++i)
@@ -105,15 +147,7 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 12 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(11);
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    PointVertices();
     glBindBuffer(GL_ARRAY_BUFFER, s.jbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(joints.size() * sizeof(uint16_t)), joints.data(),
                  GL_STATIC_DRAW);
@@ -127,9 +161,38 @@ SkinnedDevice::Skin* SkinnedDevice::SkinFor(const ModelAsset& model, int frame) 
     return s.indexCount > 0 ? &s : nullptr;
 }
 
+GLuint SkinnedDevice::VaoFor(const SkinnedMeshRenderer& sr, const ModelAsset& model, const Skin& skin) {
+    std::vector<float> weights = sr.EffectiveBlendShapeWeights();
+    if (std::all_of(weights.begin(), weights.end(), [](float w) { return w == 0.0f; })) return skin.vao;
+    // A renderer with shapes on has vertices of its own, remade when its weights change; the
+    // bone indices and triangles stay the model's.
+    Morph& m = morphs_[sr.GetInstanceID()];
+    m.lastUsed = frame_;
+    if (m.vao && m.model == model.GetInstanceID() && m.weights == weights) return m.vao;
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+    }
+    Interleave(model.skin, &weights, upload_);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(),
+                 GL_DYNAMIC_DRAW);
+    PointVertices();
+    glBindBuffer(GL_ARRAY_BUFFER, skin.jbo);
+    glEnableVertexAttribArray(10);
+    glVertexAttribIPointer(10, 4, GL_UNSIGNED_SHORT, 4 * sizeof(uint16_t), reinterpret_cast<void*>(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skin.ibo);
+    glBindVertexArray(0);
+    m.model = model.GetInstanceID();
+    m.weights = std::move(weights);
+    return m.vao;
+}
+
 void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, const Camera& cam,
                          const Frustum& frustum, const Matrix4x4& viewProj,
                          const std::function<void(GlProgram&)>& setupLights, int frame, FrameStats& stats) {
+    frame_ = d.frame;
     bool programReady = false;
     for (Renderer* r : renderers) {
         auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
@@ -168,20 +231,64 @@ void SkinnedDevice::Draw(GlDevice& d, const std::vector<Renderer*>& renderers, c
         glUniform4f(program_.Loc("uUVTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                     m.mainTextureOffset.y);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get()));
-        size_t n = std::min<size_t>(matrices_.size(), SkinnedMeshRenderer::MAX_BONES);
-        upload_.resize(n * 16);
-        for (size_t b = 0; b < n; ++b)
-            for (int k = 0; k < 16; ++k) upload_[b * 16 + static_cast<size_t>(k)] = matrices_[b][k];
-        glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data());
-        glBindVertexArray(skin->vao);
+        glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture.Get(), true));
+        glUniform1i(program_.Loc("uReceiveShadows"), sr->receiveShadows ? 1 : 0);
+        UploadBones();
+        glBindVertexArray(VaoFor(*sr, *model, *skin));
         glDrawElements(GL_TRIANGLES, skin->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.renderersDrawn;
         stats.triangles += skin->indexCount / 3;
     }
     if (programReady) glBindVertexArray(0);
+    Purge(d);
+}
+
+void SkinnedDevice::UploadBones() {
+    size_t n = std::min<size_t>(matrices_.size(), SkinnedMeshRenderer::MAX_BONES);
+    upload_.resize(n * 16);
+    for (size_t b = 0; b < n; ++b)
+        for (int k = 0; k < 16; ++k) upload_[b * 16 + static_cast<size_t>(k)] = matrices_[b][k];
+    glBindBuffer(GL_UNIFORM_BUFFER, bonesUbo_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data());
+}
+
+void SkinnedDevice::DrawDepth(GlDevice& d, const std::vector<Renderer*>& renderers, const Matrix4x4& viewProj, int,
+                              FrameStats& stats) {
+    frame_ = d.frame;
+    bool programReady = false;
+    for (Renderer* r : renderers) {
+        auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const ModelAsset* model = sr ? sr->model.Get() : nullptr;
+        if (!model || model->skin.triangles.empty()) continue;
+        Skin* skin = SkinFor(*model, d.frame);
+        if (!skin || !sr->ComputeSkinMatrices(matrices_)) continue;
+        if (!programReady) {
+            glUseProgram(depth_.id);
+            GLfloat vp[16];
+            for (int i = 0; i < 16; ++i) vp[i] = viewProj[i];
+            glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, vp);
+            glBindBufferBase(GL_UNIFORM_BUFFER, BONES_BINDING, bonesUbo_);
+            programReady = true;
+        }
+        UploadBones();
+        glBindVertexArray(VaoFor(*sr, *model, *skin));
+        glDrawElements(GL_TRIANGLES, skin->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    if (programReady) glBindVertexArray(0);
+}
+
+void SkinnedDevice::Purge(GlDevice& d) {
+    for (auto it = morphs_.begin(); it != morphs_.end();) {
+        if (d.frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            it = morphs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // Skins of models no longer drawn are freed after a while.
     for (auto it = skins_.begin(); it != skins_.end();) {
         if (d.frame - it->second.lastUsed > PURGE_AFTER_FRAMES) {

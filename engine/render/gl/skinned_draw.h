@@ -19,6 +19,7 @@ namespace engine {
 class Camera;
 class ModelAsset;
 class Renderer;
+class SkinnedMeshRenderer;
 }  // namespace engine
 
 namespace engine::render_detail {
@@ -34,6 +35,9 @@ public:
     void Draw(GlDevice& device, const std::vector<Renderer*>& renderers, const Camera& camera, const Frustum& frustum,
               const Matrix4x4& viewProj, const std::function<void(GlProgram&)>& setupLights, int frame,
               FrameStats& stats);
+    // The given skinned renderers into the bound depth target (shadow casting).
+    void DrawDepth(GlDevice& device, const std::vector<Renderer*>& renderers, const Matrix4x4& viewProj, int frame,
+                   FrameStats& stats);
 
 private:
     struct Skin {
@@ -42,10 +46,25 @@ private:
         int lastUsed = 0;
     };
     Skin* SkinFor(const ModelAsset& model, int frame);
+    struct Morph {
+        GLuint vao = 0, vbo = 0;
+        int model = 0;
+        std::vector<float> weights;
+        int lastUsed = 0;
+    };
+    // The vertex array to draw the renderer with: the model's, or its own with blend shapes on.
+    GLuint VaoFor(const SkinnedMeshRenderer& renderer, const ModelAsset& model, const Skin& skin);
 
-    GlProgram program_;
+    // The matrices last computed into the bone buffer.
+    void UploadBones();
+    // Skins of models no longer drawn are freed after a while.
+    void Purge(GlDevice& device);
+
+    GlProgram program_, depth_;
     GLuint bonesUbo_ = 0;
     std::unordered_map<int, Skin> skins_;  // by model instance id
+    std::unordered_map<int, Morph> morphs_;  // by renderer instance id
+    int frame_ = 0;
     std::vector<Matrix4x4> matrices_;
     std::vector<float> upload_;
 };

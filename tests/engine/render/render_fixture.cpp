@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 
@@ -84,12 +85,14 @@ void RenderTest::SetUp() {
     surface = s.surface;
     surface->Resize(WIDTH, HEIGHT);
     engine::RenderSettings::Reset();
+    engine::QualitySettings::Reset();
     engine::Graphics::SetSurface(surface);
 }
 
 void RenderTest::TearDown() {
     engine::Graphics::SetSurface(nullptr);
     engine::RenderSettings::Reset();
+    engine::QualitySettings::Reset();
     engine::Screen::Reset();
 }
 
