@@ -125,6 +125,7 @@ objects += [
          "standFaceDown": "models/humanoid.model.json#StandUpFaceDown",
          "standFaceUp": "models/humanoid.model.json#StandUpFaceUp"},
         {"type": "PlayerEquipment", "id": 104},
+        {"type": "Stats", "id": 106},
         {"type": "Orvane.Characters.CharacterLog", "id": 105, "interval": 1}]},
     {"id": 110, "name": "Model", "parent": 100, "components": [
         {"type": "Animator", "id": 111, "controller": {"asset": "animation/humanoid_locomotion.asset.json"},
@@ -169,6 +170,7 @@ objects += [
 ]
 
 chest = {"target": 3, "gameObject": {"ref": 300}}
+sound = {"audioMixer": 1, "mixerGroup": {"asset": "audio/mixer/Sound.asset.json"}}
 
 # --- a chest and the mechanic's counter (a shop): a click opens their windows
 objects += [
@@ -185,7 +187,9 @@ objects += [
          click_near(302), key_near(302),
          *toggle(302, {"type": "Orvane.Inventory.ConditionContainerUI", "container": 0},
                  [log("chest: closed"), {"type": "Orvane.Inventory.ActionContainerUI", "container": chest, "action": 1}],
-                 [log("chest: opened"), {"type": "Orvane.Inventory.ActionContainerUI", "container": chest, "action": 0}])]},
+                 [log("chest: opened"), {"type": "Orvane.Inventory.ActionContainerUI", "container": chest, "action": 0},
+                  {"type": "ActionPlaySound3D", "audioClip": {"asset": "audio/sounds/enemy_death.wav"}, **sound,
+                   "position": {"target": 3, "targetTransform": {"ref": 300}}}])]},
     {"id": 310, "name": "Counter", "position": [2.0, 0.5, 11], "navigationStatic": True, "scale": [1, 1, 3],
      "components": [
          {"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": 3},
@@ -210,8 +214,46 @@ objects += [
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080]},
         {"type": "GraphicRaycaster"}]},
 ]
+objects += [
+    {"id": 440, "name": "HealthBar", "parent": 401, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -24], "sizeDelta": [520, 52]},
+        {"type": "AttributeUI", "attribute": {"asset": "stats/health.asset.json"}, "title": {"ref": 446},
+         "value": {"ref": 445}, "valueScaleX": {"ref": 444}, "smoothTransitionDown": True}]},
+    {"id": 443, "name": "Frame", "parent": 440, "components": [
+        ui_rect([0, 0], [1, 1], [0, 0], [0, 0]),
+        {"type": "Image", "color": [0.06, 0.06, 0.08, 0.85], "raycastTarget": False}]},
+    {"id": 444, "name": "Fill", "parent": 440, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+         "anchoredPosition": [4, 0], "sizeDelta": [-8, -8]},
+        {"type": "Image", "color": [0.86, 0.16, 0.18, 1], "raycastTarget": False}]},
+    {"id": 445, "name": "Value", "parent": 440, "components": [
+        ui_rect([0, 0], [1, 1], [0, 0], [0, 0]),
+        {"type": "Text", "fontSize": 28, "fontStyle": 1, "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}]},
+    {"id": 446, "name": "Title", "parent": 440, "components": [
+        ui_rect([0, 0], [1, 1], [0, 0], [-24, 0]),
+        {"type": "Text", "fontSize": 24, "alignment": 3, "color": [1, 0.92, 0.8, 1], "raycastTarget": False}]},
+    {"id": 450, "name": "StatusEffects", "parent": 401, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -84], "sizeDelta": [520, 60]},
+        {"type": "HorizontalLayoutGroup", "spacing": 8, "childForceExpandWidth": False, "childForceExpandHeight": False,
+         "childControlWidth": False, "childControlHeight": False},
+        {"type": "StatusEffectsUI", "container": {"ref": 450}}]},
+    {"id": 460, "name": "Currency", "parent": 401, "components": [
+        {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "anchoredPosition": [-24, -110], "sizeDelta": [260, 56]},
+        {"type": "Image", "color": [0.06, 0.06, 0.08, 0.7], "raycastTarget": False}]},
+    {"id": 461, "name": "Coin", "parent": 460, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [30, 0],
+         "sizeDelta": [30, 30]},
+        {"type": "Image", "color": [1, 0.8, 0.2, 1], "raycastTarget": False}]},
+    {"id": 462, "name": "Amount", "parent": 460, "components": [
+        ui_rect([0, 0], [1, 1], [20, 0], [-60, 0]),
+        {"type": "Text", "fontSize": 30, "fontStyle": 1, "alignment": 5, "color": [1, 0.9, 0.5, 1], "raycastTarget": False},
+        {"type": "CurrencyUI", "text": {"ref": 462}}]},
+]
 objects += button(410, 401, "BtnBack", ui_rect([0, 1], [0, 1], [130, -60], [220, 80]), [0.15, 0.2, 0.3, 0.9],
-                  411, [log("back to the start screen"),
+                  411, [{"type": "ActionSaveGame"}, log("saved; back to the start screen"),
                         {"type": "ActionLoadScene", "sceneName": {"optionIndex": 0, "value": "Start"},
                          "mode": 0, "async": False}], "Back", 881)
 objects += button(420, 401, "BtnInventory", ui_rect([1, 1], [1, 1], [-150, -60], [260, 80]), [0.15, 0.45, 0.8, 0.9],
@@ -225,12 +267,72 @@ objects += [
                 [log("inventory: opened"), {"type": "Orvane.Inventory.ActionInventoryMenu", "actionType": 0}])]},
 ]
 
-# --- entry: a few coins to spend at the counter
+# --- a poison puddle by the bus and a heal potion past it
+objects += [
+    {"id": 350, "name": "Puddle", "position": [-0.2, 0.01, 4.6], "scale": [2.4, 0.02, 2.4], "components": [
+        {"type": "MeshFilter", "primitive": 2}, {"type": "MeshRenderer", "sharedMaterial": mat("gore")}]},
+    {"id": 351, "name": "Puddle Zone", "position": [-0.2, 0.5, 4.6], "components": [
+        {"type": "BoxCollider", "size": [2, 1, 2], "isTrigger": True},
+        {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"ref": 352}]},
+         "items": [{"option": 1, "actions": {"ref": 353}}]},
+        {"type": "IgniterPlayerEnter", "id": 352},
+        actions(353, [log("puddle: the player is poisoned"),
+                      {"type": "ActionStatusEffect", "target": {"target": 0},
+                       "statusEffect": {"asset": "stats/poison.asset.json"}}])]},
+    {"id": 360, "name": "Heal Potion", "position": [0, 0.35, 8.6], "rotation": [0, 30, 0], "scale": [0.3, 0.5, 0.3],
+     "components": [
+         {"type": "MeshFilter", "primitive": 1}, {"type": "MeshRenderer", "sharedMaterial": mat("medkit")},
+         {"type": "BoxCollider", "size": [3, 2, 3], "isTrigger": True},
+         {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"ref": 361}]},
+          "items": [{"option": 1, "actions": {"ref": 362}}]},
+         {"type": "IgniterPlayerEnter", "id": 361},
+         actions(362, [log("potion: drunk"),
+                       {"type": "ActionChangeAttribute", "target": {"target": 0},
+                        "attribute": {"asset": "stats/health.asset.json"}, "operation": 1, "amount": {"value": 30}},
+                       {"type": "ActionSetActive", "target": {"target": 3, "gameObject": {"ref": 360}}, "active": False}])]},
+    {"id": 370, "name": "Health Watch", "components": [
+        {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"ref": 371}]},
+         "items": [{"option": 1, "actions": {"ref": 372}}]},
+        {"type": "IgniterAttrChange", "id": 371, "attribute": {"asset": "stats/health.asset.json"}, "detect": 0},
+        actions(372, [{"type": "ActionDebugAttribute", "target": {"target": 0},
+                       "attribute": {"asset": "stats/health.asset.json"}}])]},
+]
+
+# --- entry: a few coins to spend at the counter, the music, and the arrival cut-scene
+sound = {"audioMixer": 1, "mixerGroup": {"asset": "audio/mixer/Sound.asset.json"}}
 objects += [
     {"id": 500, "name": "Story", "components": [
         {"type": "Trigger", "items": [{"option": 1, "actions": {"ref": 501}}]},
         actions(501, [log("depot: entered"),
-                      {"type": "ActionInventoryCurrency", "operation": 0, "amount": 60}])]},
+                      {"type": "ActionInventoryCurrency", "operation": 0, "amount": 60},
+                      {"type": "ActionStopMusic", "fadeOut": 1},
+                      {"type": "ActionPlayMusic", "audioClip": {"asset": "audio/music/level2_theme.wav"}, "audioMixer": 1,
+                       "mixerGroup": {"asset": "audio/mixer/Music.asset.json"}, "fadeIn": 2, "volume": 0.5}])]},
+    {"id": 510, "name": "Cutscene", "components": [
+        {"type": "PlayableDirector", "playableAsset": {"asset": "timelines/DepotArrival.timeline.json"},
+         "bindings": [{"track": "Camera", "target": {"ref": 520}}, {"track": "Caption", "target": {"ref": 530}},
+                      {"track": "Horn", "target": {"ref": 540}}],
+         "stopped": {"calls": [{"target": {"ref": 551}, "method": "Execute"}]}}]},
+    {"id": 520, "name": "Hall View", "position": [-8, 6, -12], "components": [
+        {"type": "Orvane.Camera.CameraMotorTypeFixed", "id": 521, "lookAt": {"target": 0, "offset": [0, 1, 0]}},
+        {"type": "Orvane.Camera.CameraMotor", "id": 522},
+        actions(523, [log("cut-scene: the night shift"),
+                      {"type": "ActionCameraChange", "cameraMotor": {"ref": 522}, "transitionTime": 0}])]},
+    {"id": 530, "name": "Caption", "parent": 401, "active": False, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 120], "sizeDelta": [1200, 90]},
+        {"type": "Image", "color": [0, 0, 0, 0.6], "raycastTarget": False}]},
+    {"id": 531, "name": "Text", "parent": 530, "components": [
+        ui_rect([0, 0], [1, 1], [0, 0], [0, 0]),
+        {"type": "TextLocalized", "locString": text("Depot 7, after midnight. The mechanic is still here.", 884),
+         "fontSize": 40, "alignment": 4, "color": [1, 0.92, 0.75, 1], "raycastTarget": False}]},
+    {"id": 540, "name": "Horn", "components": [
+        actions(541, [log("cut-scene: the horn"),
+                      {"type": "ActionPlaySound3D", "audioClip": {"asset": "audio/sounds/turret_shot.wav"}, **sound,
+                       "position": {"target": 3, "targetTransform": {"ref": 20}}}])]},
+    {"id": 550, "name": "Cutscene End", "components": [
+        actions(551, [log("cut-scene over"),
+                      {"type": "ActionCameraChange", "cameraMotor": {"ref": 132}, "transitionTime": 1}])]},
 ]
 
 scene = {

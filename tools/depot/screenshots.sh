@@ -13,14 +13,17 @@ d["screen"] = [1280, 720]
 for f in d["frames"]:
     if "click" in f:
         f["click"] = [round(v * 2 / 3) for v in f["click"]]
+    if "mouse" in f:
+        f["mouse"] = [round(v * 2 / 3) for v in f["mouse"]]
 json.dump(d, open(sys.argv[1], "w"))
 PY
 shot() {  # frames, picture
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} xvfb-run -a "$bin" run assets/scenes/Start.scene.json --frames "$1" --dt 0.02 --input "$tmp/walk.input.json" \
         --data-dir "$tmp/data$1" --screenshot "$2" > "$tmp/log$1.txt" 2>&1 || { cat "$tmp/log$1.txt"; exit 1; }
 }
-shot "${DEPOT_FRAMES_CHEST:-90}" docs/screenshot-depot-chest.png &
-shot "${DEPOT_FRAMES_MECHANIC:-150}" docs/screenshot-depot.png &
-shot "${DEPOT_FRAMES_SHOP:-320}" docs/screenshot-depot-shop.png &
-shot "${DEPOT_FRAMES_INVENTORY:-350}" docs/screenshot-depot-inventory.png &
+shot "${DEPOT_FRAMES_CHEST:-300}" docs/screenshot-depot-chest.png &
+shot "${DEPOT_FRAMES_MECHANIC:-400}" docs/screenshot-depot.png &
+shot "${DEPOT_FRAMES_SHOP:-530}" docs/screenshot-depot-shop.png &
+shot "${DEPOT_FRAMES_INVENTORY:-565}" docs/screenshot-depot-inventory.png &
+shot "${DEPOT_FRAMES_CUTSCENE:-110}" docs/screenshot-depot-cutscene.png &
 wait
