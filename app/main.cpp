@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/runner.h"
+#include "framework/character_actions/navigation_marker.h"
 
 namespace {
 // CLI11's PositiveNumber lets "nan" and "inf" through.
@@ -63,7 +64,12 @@ int main(int argc, char** argv) {
     runCmd->add_option("--screenshot", run.screenshot,
                        "draw off screen at 1280x720 and write the last frame to this PNG");
 
+    bool debugDraw = false;
+    for (CLI::App* command : {playCmd, runCmd})
+        command->add_flag("--debug-draw", debugDraw, "draw the navigation markers with their labels");
+
     CLI11_PARSE(app, argc, argv);
+    Orvane::Characters::NavigationMarker::debugDraw = debugDraw;
     // A level lasts a few minutes; the bot stops at its outcome anyway.
     if (play.autoplay && secondsOpt->count() == 0) play.seconds = busdefense::PlayOptions::AUTOPLAY_SECONDS;
     if (*runCmd) return busdefense::RunScene(run);

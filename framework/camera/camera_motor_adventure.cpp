@@ -81,7 +81,7 @@ void CameraMotorTypeAdventure::UpdateMotor() {
     engine::Transform* to = Target();
 
     if (allowOrbitInput) {
-        const Vector2 input = OrbitInputReader::Read(static_cast<int>(orbitInput), sensitivity.GetValue(gameObject()));
+        const Vector2 input = OrbitInputReader::Read(static_cast<int>(orbitInput), sensitivity.GetValue(gameObject()), cursorLock);
         if (input.x != 0 || input.y != 0) {
             targetRotationX += input.x;
             targetRotationY += input.y;

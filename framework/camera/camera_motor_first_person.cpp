@@ -7,7 +7,9 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/time.h"
+#include "engine/render/cursor.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/core/hooks.h"
 
 namespace Orvane::Camera {
@@ -34,30 +36,45 @@ void CameraMotorTypeFirstPerson::EnableMotor() {
     }
     rotationXVelocity = rotationYVelocity = 0;
     enabled_ = true;
+    lockOnEnable_ = static_cast<int>(engine::Cursor::lockState());
+    cursorLock = lockOnEnable_ != static_cast<int>(engine::CursorLockMode::None);
     ApplyModelManipulator(true);
 }
 
 void CameraMotorTypeFirstPerson::DisableMotor() {
     enabled_ = false;
+    // A script that locked the pointer for the view does not leave it locked after it.
+    engine::Cursor::SetLockState(static_cast<engine::CursorLockMode>(lockOnEnable_));
     ApplyModelManipulator(false);
 }
 
 void CameraMotorTypeFirstPerson::OnDestroy() {
-    if (enabled_) ApplyModelManipulator(false);
+    if (enabled_) DisableMotor();
 }
 
 void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
     if (!firstPerson) {
+        if (Characters::CharacterAnimator* a = hiddenModel_.Get()) a->SetVisibility(true);
+        if (Characters::CharacterAnimator* a = stiffened_.Get()) a->SetStiffBody(false);
         for (auto& ref : hidden_)
             if (engine::Renderer* r = ref.Get()) r->SetEnabled(true);
+        hiddenModel_ = {};
+        stiffened_ = {};
         hidden_.clear();
         return;
     }
     Characters::PlayerCharacter* p = Player();
     if (!p) return;
+    Characters::CharacterAnimator* animator = p->GetCharacterAnimator();
     switch (modelManipulator) {
         case ModelManipulator::Hide3DModel:
-            // The character's own model: every renderer under it that shows now.
+            // The animated model is a child object that can be switched off; without one, every
+            // renderer of the character that shows now is turned off instead.
+            if (animator && animator->model() && animator->model() != p->gameObject()) {
+                animator->SetVisibility(false);
+                hiddenModel_ = engine::Ref<Characters::CharacterAnimator>(animator);
+                break;
+            }
             for (engine::Renderer* r : p->gameObject()->GetComponentsInChildren<engine::Renderer>()) {
                 if (!r->enabled()) continue;
                 r->SetEnabled(false);
@@ -65,7 +82,11 @@ void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
             }
             break;
         case ModelManipulator::StiffSpineAnimation:
-            // Needs the character animator's stiff body, which characters do not have yet.
+            if (animator) {
+                animator->SetStiffBody(true);
+                stiffened_ = engine::Ref<Characters::CharacterAnimator>(animator);
+            }
+            break;
         case ModelManipulator::None: break;
     }
 }
@@ -73,7 +94,7 @@ void CameraMotorTypeFirstPerson::ApplyModelManipulator(bool firstPerson) {
 void CameraMotorTypeFirstPerson::UpdateMotor() {
     if (!enabled_) return;
     const float dt = engine::Time::deltaTime();
-    const Vector2 input = OrbitInputReader::Read(static_cast<int>(rotateInput), sensitivity.GetValue(gameObject()));
+    const Vector2 input = OrbitInputReader::Read(static_cast<int>(rotateInput), sensitivity.GetValue(gameObject()), cursorLock);
     targetRotationX = Mathf::Repeat(targetRotationX + input.x, 360);
     targetRotationY = Mathf::Clamp(targetRotationY + input.y, -maxPitch / 2, maxPitch / 2);
     rotationX = Mathf::SmoothDampAngle(rotationX, targetRotationX, rotationXVelocity, smoothRotation, Mathf::Infinity, dt);

@@ -16,6 +16,10 @@ namespace engine {
 class Renderer;
 }
 
+namespace Orvane::Characters {
+class CharacterAnimator;
+}
+
 namespace Orvane::Camera {
 
 class CameraMotorTypeFirstPerson : public ICameraMotorType {
@@ -84,7 +88,11 @@ private:
     void ApplyModelManipulator(bool firstPerson);
 
     bool enabled_ = false;
-    // The renderers hidden for the view, shown again when it ends.
+    int lockOnEnable_ = 0;  // the pointer's lock mode when the view began
+    // What the view changed, to undo when it ends: the animator whose model was hidden or whose
+    // body was held stiff, or the renderers turned off for a character without an animated model.
+    engine::Ref<Characters::CharacterAnimator> hiddenModel_;
+    engine::Ref<Characters::CharacterAnimator> stiffened_;
     std::vector<engine::Ref<engine::Renderer>> hidden_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/cursor.h"
 #include "engine/render/screen.h"
 
 namespace Orvane::Camera {
@@ -10,7 +11,12 @@ namespace Orvane::Camera {
 using engine::Input;
 using engine::Vector2;
 
-Vector2 OrbitInputReader::Read(int mode, Vector2 sensitivity) {
+Vector2 OrbitInputReader::Read(int mode, Vector2 sensitivity, bool& cursorLock) {
+    const bool locked = engine::Cursor::lockState() != engine::CursorLockMode::None;
+    if (locked != cursorLock) {
+        cursorLock = locked;
+        return Vector2(0, 0);
+    }
     const float scale = engine::Time::timeScale();
     const int fingers = Input::touchCount();
     if (fingers > 0) {

@@ -16,8 +16,10 @@ struct OrbitInputReader {
 
     // This frame's (yaw, pitch) change. While fingers are on the screen only they count (the
     // first finger also moves the simulated mouse); without fingers the mouse does.
-    // `mode`: 0 moving the mouse, 1 to 3 holding the left, right or middle button.
-    static engine::Vector2 Read(int mode, engine::Vector2 sensitivity);
+    // `mode`: 0 moving the mouse, 1 to 3 holding the left, right or middle button. `cursorLock`
+    // is the lock state the caller saw last: in the frame in which it changes the input is
+    // ignored (locking or freeing the pointer moves it), and it is brought up to date.
+    static engine::Vector2 Read(int mode, engine::Vector2 sensitivity, bool& cursorLock);
     // The scroll wheel of this frame.
     static float Scroll();
 };

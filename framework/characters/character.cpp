@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
+#include "framework/characters/character_head_track.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "framework/characters/animation/character_animator.h"
@@ -43,6 +44,7 @@ Character::Character() = default;
 void Character::CharacterAwake() {
     animator = GetComponent<CharacterAnimator>();
     characterLocomotion.Setup(this);
+    if (CharacterAnimator* a = animator.Get(); a && a->autoInitializeRagdoll) InitializeRagdoll();
     initSaveData.position = transform()->position();
     initSaveData.rotation = transform()->rotation();
 }
@@ -63,10 +65,18 @@ void Character::Awake() {
 }
 
 void Character::Update() {
-    if (!ragdollActive_) characterLocomotion.Update();
+    if (!IsRagdoll()) characterLocomotion.Update();
+}
+
+void Character::LateUpdate() {
+    if (IsRagdoll()) ragdoll->Update();
 }
 
 void Character::OnDestroy() {
+    // A model let go of for the ragdoll goes with its character.
+    if (IsRagdoll())
+        if (engine::Animator* model = ragdoll->animator.Get(); model && !model->transform()->IsChildOf(transform()))
+            engine::Object::Destroy(model->gameObject());
     if (registered_ && IsPlaying() && !exitingApplication)
         if (Core::SaveLoadManager* manager = Core::SaveLoadManager::Existing()) manager->OnDestroyIGameSave(this);
     registered_ = false;
@@ -112,10 +122,41 @@ bool Character::Dash(Vector3 dashDirection, float impulse, float duration, float
     return true;
 }
 
-void Character::SetRagdoll(bool active, bool) {
-    if (active == ragdollActive_) return;  // only a change of state acts
-    // Without a ragdoll body to hand over to, the character stays as it is.
-    engine::Debug::LogWarning("Character: " + gameObject()->name + " has no ragdoll", this);
+bool Character::InitializeRagdoll() {
+    CharacterAnimator* a = animator.Get();
+    engine::Animator* model = a && a->animator ? a->animator.Get() : nullptr;
+    if (!model) model = CharacterHeadTrack::FindHumanoidAnimator(gameObject());
+    if (!model) return false;
+    ragdoll = std::make_unique<CharacterRagdoll>(this, model, a ? a->ragdollMass : CharacterRagdoll::DEFAULT_MASS);
+    return ragdoll->isInitialized;
+}
+
+CharacterHeadTrack* Character::GetHeadTracker() { return CharacterHeadTrack::ForCharacter(*this); }
+
+void Character::SetRagdoll(bool active, bool autoStand) {
+    // Made on the first request when the model was not set to build one at creation, and again
+    // for a model that replaced the one it was built for.
+    if ((!ragdoll || !ragdoll->isInitialized) && !InitializeRagdoll()) {
+        engine::Debug::LogWarning("Character: " + gameObject()->name + " has no humanoid model for a ragdoll", this);
+        return;
+    }
+    engine::Animator* model = ragdoll->animator.Get();
+    const CharacterRagdoll::State state = ragdoll->GetState();
+    if (active ? state != CharacterRagdoll::State::Normal : state != CharacterRagdoll::State::Ragdoll) return;
+    auto* controller = GetComponent<engine::CharacterController>();
+    if (active) {
+        if (controller) controller->SetEnabled(false);
+        if (model) model->SetEnabled(false);
+        ragdoll->Ragdoll(true, autoStand);
+        if (model) model->transform()->SetParent(nullptr, true);
+    } else {
+        if (controller) controller->SetEnabled(true);
+        if (model) {
+            model->SetEnabled(true);
+            model->transform()->SetParent(transform(), true);
+        }
+        ragdoll->Ragdoll(false, false);
+    }
 }
 
 std::string Character::GetUniqueName() { return engine::Format("character:{0}", GetUniqueCharacterID()); }

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "framework/catalogue/scene_actions.h"
 #include "framework/characters/character_locomotion.h"
+#include "framework/characters/character_ragdoll.h"
 #include "framework/core/global_id.h"
 #include "framework/saves/igame_save.h"
 #include "framework/saves/save_record.h"
@@ -20,6 +21,7 @@
 namespace Orvane::Characters {
 
 class CharacterAnimator;
+class CharacterHeadTrack;
 
 class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
     ENGINE_OBJECT(Character, Core::GlobalID)
@@ -61,6 +63,8 @@ public:
     engine::Event<bool> onIsControllable;
     bool save = true;
     SaveData initSaveData;
+    // Built when the animator asks for one, else on the first request (from its settings).
+    std::unique_ptr<CharacterRagdoll> ragdoll;
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
@@ -72,6 +76,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
@@ -88,9 +93,13 @@ public:
                       const engine::FloatCurve& acSides, const engine::FloatCurve& acVertical) {
         characterLocomotion.RootMovement(impulse, duration, gravityInfluence, acForward, acSides, acVertical);
     }
-    // No ragdoll exists yet: the switch keeps its guards and changes nothing.
+    // Acts only on a change: on while Normal, off while a ragdoll (a recovery takes no request).
     void SetRagdoll(bool active, bool autoStand = true);
-    bool IsRagdoll() const { return ragdollActive_; }
+    bool IsRagdoll() const { return ragdoll && ragdoll->GetState() != CharacterRagdoll::State::Normal; }
+    // Builds the ragdoll from the humanoid model below the character; false without one.
+    bool InitializeRagdoll();
+    // The head tracker of the humanoid model, or none.
+    CharacterHeadTrack* GetHeadTracker();
 
     std::string GetUniqueName() override;
     virtual std::string GetUniqueCharacterID() { return gid; }
@@ -106,7 +115,6 @@ protected:
 
 private:
     bool registered_ = false;
-    bool ragdollActive_ = false;
 };
 
 class PlayerCharacter : public Character {

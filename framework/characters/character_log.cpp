@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "framework/characters/character.h"
+#include "framework/characters/character_head_track.h"
 
 namespace Orvane::Characters {
 
@@ -35,10 +36,26 @@ void CharacterLog::Update() {
         const bool sliding = character->characterState.isSliding > 0.5f;
         if (sliding != sliding_) Write(sliding ? "sliding" : "stopped sliding");
         sliding_ = sliding;
+        if (character->ragdoll) {
+            const int state = static_cast<int>(character->ragdoll->GetState());
+            if (state != ragdollState_) {
+                static const char* const names[] = {"standing", "ragdoll", "recovering"};
+                ragdollState_ = state;
+                Write(names[state]);
+            }
+        }
     }
     if (interval <= 0 || engine::Time::time() + 1e-4f < next_) return;
     next_ += interval;
-    Write("moving");
+    // A head that follows a target says where it looks.
+    const auto* head = gameObject()->GetComponentInChildren<CharacterHeadTrack>();
+    if (head && head->trackInfo &&
+        head->trackInfo->currentTrackState == CharacterHeadTrack::TrackInfo::TrackState::TRACKING_POSITION) {
+        const engine::Vector3 p = head->trackInfo->currentPosition;
+        Write(engine::Format("moving, looking at ({0:0.00}, {1:0.00}, {2:0.00}),", p.x, p.y, p.z));
+    } else {
+        Write("moving");
+    }
 }
 
 void CharacterLog::Write(const std::string& what) {

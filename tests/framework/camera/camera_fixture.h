@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/input/simulated_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/cursor.h"
 #include "engine/render/screen.h"
 #include "framework/camera/camera_controller.h"
 #include "framework/camera/camera_motor.h"
@@ -22,12 +23,16 @@ namespace camera_fixtures {
 class CameraTest : public catalogue_fixtures::CatalogueActionsTest {
 protected:
     CameraTest() {
+        engine::Cursor::Reset();
         engine::Screen::Reset();
         engine::Input::Reset();
         engine::Input::SetBackend(&input);
         engine.AddPhaseHook(engine::FramePhase::Input, [] { engine::Input::BeginFrame(engine::Time::unscaledDeltaTime()); });
     }
-    ~CameraTest() override { engine::Input::Reset(); }
+    ~CameraTest() override {
+        engine::Input::Reset();
+        engine::Cursor::Reset();
+    }
 
     void Frames(int count = 1, double dt = 0.02) {
         for (int i = 0; i < count; ++i) engine.Step(dt);

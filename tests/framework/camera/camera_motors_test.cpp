@@ -11,6 +11,8 @@
 #include "framework/camera/camera_motor_adventure.h"
 #include "framework/camera/camera_motor_first_person.h"
 #include "framework/camera/camera_motor_types.h"
+#include "engine/animation/animator.h"
+#include "framework/characters/animation/character_animator.h"
 #include "framework/characters/character.h"
 #include "tests/framework/camera/camera_fixture.h"
 
@@ -183,6 +185,24 @@ TEST_F(CameraMotorsTest, MouseAndTouchesOrbitAndThePitchStaysWithinItsRange) {
     EXPECT_NEAR(orbit->targetRotationX, yaw + 10, 1e-3f);
 }
 
+TEST_F(CameraMotorsTest, InputInTheFrameTheCursorLockChangesIsIgnored) {
+    CameraMotorTypeAdventure* orbit = Orbit();
+    orbit->autoRepositionBehind = false;
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    input.SetMousePosition({510, 500});
+    Frames(1);
+    EXPECT_FLOAT_EQ(orbit->targetRotationX, 180);
+    EXPECT_TRUE(orbit->cursorLock);
+    input.SetMousePosition({520, 500});
+    Frames(1);
+    EXPECT_NEAR(orbit->targetRotationX, 190, 1e-3f);
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    input.SetMousePosition({530, 500});
+    Frames(1);
+    EXPECT_NEAR(orbit->targetRotationX, 190, 1e-3f);
+    EXPECT_FALSE(orbit->cursorLock);
+}
+
 TEST_F(CameraMotorsTest, WithoutInputTheOrbitSwingsBackBehindTheTarget) {
     CameraMotorTypeAdventure* orbit = Orbit();
     input.SetMousePosition({590, 500});  // +90 degrees
@@ -308,15 +328,43 @@ TEST_F(FirstPersonTest, TheViewSitsAtTheHeadAndHidesTheModelWhileActive) {
     Frames(1);
     EXPECT_FLOAT_EQ(eyes->targetRotationY, 60);
 
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);  // a script locks the pointer for the view
     camera->ChangeCameraMotor(MotorOf(orbit), 0);
     EXPECT_TRUE(body->enabled());
     EXPECT_FALSE(hidden->enabled());  // what was hidden before stays hidden
+    EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);  // as it was before the view
 
     // A camera that goes away while looking through the eyes gives the model back.
     camera->ChangeCameraMotor(MotorOf(eyes), 0);
     EXPECT_FALSE(body->enabled());
     engine::Object::DestroyImmediate(camera->gameObject());
     EXPECT_TRUE(body->enabled());
+}
+
+TEST_F(FirstPersonTest, AnAnimatedModelIsHiddenOrHeldStiffThroughItsAnimator) {
+    Orvane::Characters::PlayerCharacter* p = MakePlayer();
+    auto* model = GameObject::Create("Animated model");
+    model->AddComponent<engine::Animator>();
+    model->transform()->SetParent(p->transform(), false);
+    auto* animator = p->gameObject()->AddComponent<Orvane::Characters::CharacterAnimator>();
+    auto* eyes = MakeMotor<CameraMotorTypeFirstPerson>({}, "Eyes");
+    auto* orbit = MakeMotor<CameraMotorTypeAdventure>({}, "Orbit");
+    CameraController* camera = MakeCamera({0, 5, -5}, MotorOf(orbit));
+    Frames(2);
+    ASSERT_EQ(p->GetCharacterAnimator(), animator);
+
+    camera->ChangeCameraMotor(MotorOf(eyes), 0);
+    EXPECT_FALSE(model->activeSelf());
+    EXPECT_TRUE(body->enabled());  // the animated model goes, the other renderers stay
+    camera->ChangeCameraMotor(MotorOf(orbit), 0);
+    EXPECT_TRUE(model->activeSelf());
+
+    eyes->modelManipulator = CameraMotorTypeFirstPerson::ModelManipulator::StiffSpineAnimation;
+    camera->ChangeCameraMotor(MotorOf(eyes), 0);
+    EXPECT_TRUE(animator->stiffBody);
+    EXPECT_TRUE(model->activeSelf());
+    camera->ChangeCameraMotor(MotorOf(orbit), 0);
+    EXPECT_FALSE(animator->stiffBody);
 }
 
 TEST_F(FirstPersonTest, TheHeadBobsOnlyWhileRunning) {
