@@ -137,7 +137,8 @@ objects += [
         {"type": "AudioListener"}, {"type": "HookCamera"},
         {"type": "Orvane.Camera.CameraController", "currentCameraMotor": {"ref": 132}}]},
     {"id": 130, "name": "Adventure", "position": [0, 1, -8], "rotation": [-15, 0, 0], "components": [
-        {"type": "Orvane.Camera.CameraMotorTypeAdventure", "id": 131, "targetOffset": [0, 1.6, 0], "initialZoom": 5},
+        {"type": "Orvane.Camera.CameraMotorTypeAdventure", "id": 131, "targetOffset": [0, 1.6, 0], "initialZoom": 5,
+         "orbitInput": 2},
         {"type": "Orvane.Camera.CameraMotor", "id": 132, "isMainCameraMotor": True}]},
 ]
 
@@ -164,6 +165,8 @@ objects += [
         {"type": "IgniterPlayerEnter", "id": 221},
         actions(222, [
             log("mechanic: greets the player"),
+            {"type": "Orvane.Characters.ActionHeadTrack", "character": {"target": 2, "character": {"ref": 202}},
+             "trackTarget": {"target": 0}},
             {"type": "Orvane.Messages.ActionFloatingMessage",
              "message": text("Mind the puddle by the bus, it eats boots.", 880),
              "target": {"target": 3, "gameObject": {"ref": 200}}, "offset": [0, 2.3, 0], "time": 3}])]},
@@ -290,6 +293,37 @@ objects += [
                        {"type": "ActionChangeAttribute", "target": {"target": 0},
                         "attribute": {"asset": "stats/health.asset.json"}, "operation": 1, "amount": {"value": 30}},
                        {"type": "ActionSetActive", "target": {"target": 3, "gameObject": {"ref": 360}}, "active": False}])]},
+    # A live cable by the north wall: it takes all the health once; at 0 the player falls as a
+    # ragdoll and stands up again, healed, two seconds later.
+    {"id": 380, "name": "Live Cable", "position": [0, 0.03, 13.6], "scale": [3, 0.06, 0.15], "components": [
+        {"type": "MeshFilter", "primitive": 3}, {"type": "MeshRenderer", "sharedMaterial": mat("spark")}]},
+    {"id": 381, "name": "Cable Zone", "position": [0, 0.5, 13.6], "components": [
+        {"type": "BoxCollider", "size": [3, 1, 1], "isTrigger": True},
+        {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"ref": 382}]},
+         "items": [{"option": 1, "actions": {"ref": 383}}]},
+        {"type": "IgniterPlayerEnter", "id": 382},
+        actions(383, [log("cable: a shock"),
+                      # It shorts out with the shock, so the player standing up beside it is safe.
+                      {"type": "ActionSetActive", "target": {"target": 3, "gameObject": {"ref": 381}}, "active": False},
+                      {"type": "ActionChangeAttribute", "target": {"target": 0},
+                       "attribute": {"asset": "stats/health.asset.json"}, "operation": 2, "amount": {"value": 200}}])]},
+    {"id": 390, "name": "Death Watch", "components": [
+        {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"ref": 391}]},
+         "items": [{"option": 0, "conditions": {"ref": 392}}]},
+        {"type": "IgniterAttrChange", "id": 391, "attribute": {"asset": "stats/health.asset.json"}, "detect": 2},
+        {"type": "Conditions", "id": 392, "clauses": [
+            {"type": "Clause", "description": "no health left",
+             "conditionsList": {"type": "IConditionsList", "conditions": [
+                 {"type": "ConditionAttr", "attribute": {"asset": "stats/health.asset.json"}, "compare": 1,
+                  "value": {"value": 0}}]},
+             "actions": {"ref": 393}}]},
+        actions(393, [log("player: down"),
+                      {"type": "Orvane.Characters.ActionCharacterRagdoll", "turnTo": 0},
+                      {"type": "ActionWait", "waitTime": 2},
+                      {"type": "ActionChangeAttribute", "target": {"target": 0},
+                       "attribute": {"asset": "stats/health.asset.json"}, "operation": 0, "amount": {"value": 100}},
+                      {"type": "Orvane.Characters.ActionCharacterRagdoll", "turnTo": 1},
+                      log("player: back on their feet")])]},
     {"id": 370, "name": "Health Watch", "components": [
         {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"ref": 371}]},
          "items": [{"option": 1, "actions": {"ref": 372}}]},

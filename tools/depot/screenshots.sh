@@ -26,4 +26,5 @@ shot "${DEPOT_FRAMES_MECHANIC:-400}" docs/screenshot-depot.png &
 shot "${DEPOT_FRAMES_SHOP:-530}" docs/screenshot-depot-shop.png &
 shot "${DEPOT_FRAMES_INVENTORY:-565}" docs/screenshot-depot-inventory.png &
 shot "${DEPOT_FRAMES_CUTSCENE:-110}" docs/screenshot-depot-cutscene.png &
+shot "${DEPOT_FRAMES_RAGDOLL:-650}" docs/screenshot-depot-ragdoll.png &
 wait
