@@ -465,6 +465,33 @@ void BM_LevelFrame(benchmark::State& state) {
     level.Report(state);
 }
 
+// Level 1's last wave as a player meets it: its 19 enemies (the animated templates) on the road,
+// every frame simulated and drawn at 1280x720, in frames a second. Run on two cores of the software
+// renderer (taskset -c 0,1 with LP_NUM_THREADS=2) for the phone-sized figure; "fps" counts frames a
+// second of wall time.
+constexpr int LAST_WAVE_ENEMIES = 19;
+
+void BM_LevelLastWaveFrame(benchmark::State& state) {
+    LevelRun level(LAST_WAVE_ENEMIES);
+    if (!level.ok() || !level.AttachSurface()) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    level.Frame();
+    Graphics::Finish();
+    level.ResetCounts();
+    for (auto _ : state) {
+        level.engine().Step(DT);
+        Graphics::Finish();
+        state.PauseTiming();
+        level.Refill();
+        state.ResumeTiming();
+    }
+    DrawCounters(state, level);
+    level.Report(state);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // Fixed frame counts: each run loads the level afresh, so letting the library grow the count
 // would load it several times over; 250 frames are five seconds of play.
 BENCHMARK(BM_LevelSimulation)->Arg(1000)->Arg(5000)->Iterations(250)->Unit(benchmark::kMillisecond);
@@ -477,6 +504,7 @@ BENCHMARK(BM_LevelDestroyAndSpawn)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelDrawing)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLastWaveFrame)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace bench_level
 

@@ -46,6 +46,13 @@ const std::vector<Ref<Transform>>& SkinnedMeshRenderer::bones() const {
     return bones_;
 }
 
+void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> bones) {
+    const ModelAsset* m = model.Get();
+    if (m) bones.resize(m->skeleton.bones.size());
+    bones_ = std::move(bones);
+    boundModel_ = m;
+}
+
 bool SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const {
     const ModelAsset* m = model.Get();
     if (!m || !gameObject()) return false;

@@ -44,6 +44,9 @@ public:
 
     // Bone objects by skeleton index (found or made on first use).
     const std::vector<Ref<Transform>>& bones() const;
+    // Binds the skin to bone objects elsewhere (another model's skeleton), by skeleton index;
+    // kept while the model stays. A missing or none entry keeps that bone's bind pose.
+    void SetBones(std::vector<Ref<Transform>> bones);
     // World-space skinning matrices (bone world * inverse bind), one per bone; false without a
     // model. Bones whose object is gone keep their bind pose under this object.
     bool ComputeSkinMatrices(std::vector<Matrix4x4>& out) const;

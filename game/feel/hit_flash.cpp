@@ -13,7 +13,7 @@ ENGINE_DEFINE_TYPE(HitFlash, "HitFlash") { type.Method("Flash", &HitFlash::Flash
 ENGINE_DEFINE_TYPE(CameraShake, "CameraShake") { type.Method("Shake", &CameraShake::Shake); }
 
 void HitFlash::Apply(bool on) {
-    for (auto* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (auto* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>()) {
         engine::Material* m = renderer->material();
         if (!m) continue;
         // The template's emission comes back from the shared material when the flash ends.

@@ -15,11 +15,14 @@
 #include "engine/core/scene.h"
 #include "engine/render/glyph_cache.h"
 #include "engine/serialization/asset_registry.h"
+#include "engine/serialization/instantiate.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/saves/save_load_manager.h"
+#include "framework/variables/variables_manager.h"
 #include "game/language_chooser.h"
 #include "game/platform/cloud_save_client.h"
 #include "game/wave_spawner2.h"
@@ -75,6 +78,49 @@ TEST_F(GermanScreens, Level1HudInGerman) {
     ASSERT_TRUE(engine.LoadSceneNow("Level1"));
     for (int i = 0; i < 30; ++i) engine.Step(0.02);  // the first countdown runs: "get ready" is up
     ExpectMatchesGolden(Draw(), "level1_hud_de");
+}
+
+TEST_F(GermanScreens, PauseMenuInGerman) {
+    LocalizationManager::Instance()->ChangeLanguage(engine::SystemLanguage::German);
+    ASSERT_TRUE(engine.LoadSceneNow("Level1"));
+    engine.Step(0.02);
+    engine::GameObject* pause = engine::GameObject::Find("BtnPause");
+    ASSERT_NE(pause, nullptr);
+    pause->GetComponent<engine::Button>()->onClick.Invoke();
+    for (int i = 0; i < 3; ++i) engine.Step(0.02);
+    ExpectMatchesGolden(Draw(), "pause_menu_de");
+}
+
+// Level 1 in a fight: the animated infected walking the road, a hurt one with its health bar, a
+// shell with its tracer, a muzzle flash, impact sparks, and the bus smoking under half health.
+TEST_F(GermanScreens, Level1MidFightInGerman) {
+    LocalizationManager::Instance()->ChangeLanguage(engine::SystemLanguage::German);
+    ASSERT_TRUE(engine.LoadSceneNow("Level1"));
+    for (int i = 0; i < 10; ++i) engine.Step(0.02);
+    auto place = [](const char* file, engine::Vector3 at) {
+        std::string error;
+        auto* source = dynamic_cast<engine::GameObject*>(
+            engine::AssetRegistry::Load(file, engine::GameObject::StaticType(), error));
+        EXPECT_NE(source, nullptr) << error;
+        return source ? engine::Instantiate(source, at, engine::Quaternion::identity) : nullptr;
+    };
+    const engine::Ref<engine::GameObject> hurt = place("templates/game/walker.prefab.json", {-2, 0, 0});
+    place("templates/game/seeker.prefab.json", {2, 0, -8});
+    place("templates/game/brute.prefab.json", {0, 0, -18});
+    Orvane::Variables::VariablesManager::SetGlobal("Bus-Life", 4.0f);
+    for (int i = 0; i < 20; ++i) engine.Step(0.02);
+    ASSERT_TRUE(hurt);
+    Orvane::Variables::VariablesManager::SetLocal(hurt.Get(), "HP", engine::Value(60.0f));
+    // A shell with no target: it flies its tracer across for a few frames, then is gone.
+    const engine::Ref<engine::GameObject> shell = place("templates/game/bullet.prefab.json", {4, 1.5f, 12});
+    place("templates/game/muzzle_flash.prefab.json", {5, 1.2f, 20});
+    for (int i = 0; i < 4; ++i) {
+        if (shell) shell.Get()->transform()->SetPosition({4 - i * 0.8f, 1.5f, 12 - i * 1.5f});
+        engine.Step(0.02);
+    }
+    place("templates/game/spark.prefab.json", {-1.5f, 1.2f, 0.5f});
+    engine.Step(0.02);
+    ExpectMatchesGolden(Draw(), "level1_fight_de");
 }
 
 // The width a line takes when drawn at `pixelScale` screen pixels per canvas unit, measured with

@@ -36,12 +36,12 @@ const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", 
                                                       "Deutsch",     "Português", "+{0}"};
 
 // Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German,
-// "Pause" in French and German.
-const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {{304, engine::SystemLanguage::French},
-                                                                          {304, engine::SystemLanguage::Portuguese},
-                                                                          {202, engine::SystemLanguage::German},
-                                                                          {212, engine::SystemLanguage::French},
-                                                                          {212, engine::SystemLanguage::German}};
+// "Pause" in French and German, "Level 1" and "Level 2" in German.
+const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {
+    {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese},
+    {202, engine::SystemLanguage::German}, {212, engine::SystemLanguage::French},
+    {212, engine::SystemLanguage::German}, {705, engine::SystemLanguage::German},
+    {706, engine::SystemLanguage::German}};
 
 struct Shown {
     std::string where;
@@ -66,7 +66,16 @@ void CollectMessages(const Json& node, const std::string& where, std::vector<Sho
         localized.push_back(
             {where + " " + type, content, s.value("translationID", 0), content.find("{0}") != std::string::npos});
     }
-    for (const auto& [_, value] : node.items()) CollectMessages(value, where, localized);
+    for (const auto& [name, value] : node.items()) {
+        // A LocString field of a game component (the HUD's formats, say): a content and a key.
+        if (name != "message" && value.is_object() && value.contains("content") && value.contains("translationID")) {
+            const std::string content = value.value("content", "");
+            localized.push_back({where + " " + type + "." + name, content, value.value("translationID", 0),
+                                 content.find("{0}") != std::string::npos});
+            continue;
+        }
+        CollectMessages(value, where, localized);
+    }
 }
 
 // Every localized text of the scene files and game templates, and every plain text among them.

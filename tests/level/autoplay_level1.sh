@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Level 1 played headless by the autoplay bot, twice on one data folder: the first run starts a
-# new game and wins it, saving the profile and the cloud progress; the second run continues from
-# that progress. The saves are checked in the data folder with the sqlite3 tool.
+# Level 1 played headless by the autoplay bot, then Continue, on one data folder: the first run
+# starts a new game and wins it, saving the profile and the cloud progress and unlocking Level 2;
+# the second run continues from that progress at the furthest level reached, Level 2. The saves
+# are checked in the data folder with the sqlite3 tool.
 set -u
 bin=$1
 dt=${2:-0.05}
@@ -81,15 +82,18 @@ cloud_kills=$(cloud TotalKill)
 keys_after_one=$(pref "select count(*) from prefs")
 [ "$keys_after_one" -lt 50 ] || fail "the store holds $keys_after_one keys after one game"
 
-# ---- second run: the continue button shows and the progress carries over --------------------
+# ---- second run: continue goes to the furthest level, and the progress carries over -----------
 play 2
 grep -q '^\[autoplay\] start screen: continue (a saved game exists)$' "$out" || fail "the continue button did not show"
 grep -q '^\[info\] continuing with the saved progress$' "$out" || fail "continue was not pressed"
-start=$(grep '^\[autoplay\] level Level1' "$out")
+grep -q '^\[info\] level select: Level2$' "$out" || fail "continue did not go to the unlocked Level 2"
+start=$(grep '^\[autoplay\] level Level2' "$out")
+[ -n "$start" ] || fail "the second run did not play Level 2"
 # The level adds its starting budget (MoneyBase, 100) to the money brought back from the cloud.
 [ "$(field "$start" money)" = $((cloud_money + 100)) ] || fail "money not carried over (cloud $cloud_money): $start"
 [ "$(field "$start" kills)" = "$cloud_kills" ] || fail "kills not carried over (cloud $cloud_kills): $start"
 [ "$status" = 0 ] || fail "second run exited with $status, expected 0"
 keys_after_two=$(pref "select count(*) from prefs")
 [ "$keys_after_two" = "$keys_after_one" ] || fail "a second game added keys: $keys_after_one, then $keys_after_two"
-echo "ok: won twice; profile Money $saved_money, Total-Kill $saved_kills; the second run started with $start"
+grep -q 'won Level2' "$out" || fail "the second run did not win Level 2"
+echo "ok: won Level 1, then Level 2 by continuing; profile Money $saved_money, Total-Kill $saved_kills; the second run started with $start"

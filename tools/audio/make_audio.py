@@ -131,6 +131,62 @@ def enemy_death():
     write(os.path.join(ROOT, "sounds", "enemy_death.wav"), buf)
 
 
+def sound(name, seconds, seed, make):
+    """One effect: `make(buf, rng)` fills a buffer of `seconds`."""
+    rng = random.Random(seed)
+    buf = [0.0] * int(seconds * RATE)
+    make(buf, rng)
+    write(os.path.join(ROOT, "sounds", name + ".wav"), buf)
+
+
+def cannon_shot(buf, rng):
+    # A deep thump with a burst of noise and a low boom that falls.
+    add_noise(buf, 0, 0.5, 0.9, 0.18, rng, lowpass=0.25)
+    add_tone(buf, 0, 0.45, 90, "sine", 0.7, attack=0.001, decay=0.3, slide=-0.6)
+    add_tone(buf, 0, 0.12, 300, "square", 0.15, attack=0.001, decay=0.05, slide=-0.7)
+
+
+def hit(buf, rng):
+    # A short metallic clank over a crack.
+    add_noise(buf, 0, 0.15, 0.6, 0.04, rng, lowpass=0.8)
+    add_tone(buf, 0, 0.2, 1200, "tri", 0.2, attack=0.001, decay=0.08)
+    add_tone(buf, 0, 0.2, 1750, "sine", 0.12, attack=0.001, decay=0.06)
+
+
+def bus_hit(buf, rng):
+    # A dull crunch of metal, lower and longer than a shell's hit.
+    add_noise(buf, 0, 0.45, 0.8, 0.15, rng, lowpass=0.35)
+    add_tone(buf, 0, 0.4, 140, "saw", 0.35, attack=0.002, decay=0.25, slide=-0.4)
+    add_tone(buf, 0.03, 0.3, 620, "square", 0.08, attack=0.001, decay=0.1, slide=-0.3)
+
+
+def wave_horn(buf, rng):
+    # Two long notes of an air horn: a fifth, with a slight swell.
+    for start, hz in ((0.0, 196.0), (0.55, 293.7)):
+        for detune, kind, gain in ((1.0, "saw", 0.25), (1.006, "saw", 0.18), (0.5, "square", 0.1)):
+            add_tone(buf, start, 0.5, hz * detune, kind, gain, attack=0.04, decay=2.0)
+
+
+def ui_click(buf, rng):
+    add_tone(buf, 0, 0.06, 1500, "sine", 0.5, attack=0.001, decay=0.03)
+    add_noise(buf, 0, 0.02, 0.15, 0.01, rng, lowpass=0.9)
+
+
+def win_sting(buf, rng):
+    # A rising major arpeggio that ends on a held chord.
+    for i, n in enumerate((60, 64, 67, 72)):
+        add_tone(buf, i * 0.12, 0.3, note_hz(n), "square", 0.15, attack=0.005, decay=0.4)
+    for n in (72, 76, 79):
+        add_tone(buf, 0.5, 1.0, note_hz(n), "tri", 0.2, attack=0.01, decay=1.2)
+
+
+def lose_sting(buf, rng):
+    # A falling minor line over a low drone.
+    for i, n in enumerate((64, 63, 62, 60)):
+        add_tone(buf, i * 0.22, 0.4, note_hz(n), "saw", 0.15, attack=0.01, decay=0.5)
+    add_tone(buf, 0, 1.4, note_hz(36), "sine", 0.35, attack=0.05, decay=1.5, slide=-0.1)
+
+
 if __name__ == "__main__":
     # A calm minor loop for the start screen, a driving one for level 1, a darker one for level 2.
     music("start_theme", 96, 4, [57, 53, 48, 55], "sine", "tri", 2, False, 1)
@@ -138,3 +194,10 @@ if __name__ == "__main__":
     music("level2_theme", 140, 4, [50, 46, 45, 45], "saw", "square", 4, True, 3)
     turret_shot()
     enemy_death()
+    sound("cannon_shot", 0.5, 13, cannon_shot)
+    sound("hit", 0.2, 17, hit)
+    sound("bus_hit", 0.45, 19, bus_hit)
+    sound("wave_horn", 1.1, 23, wave_horn)
+    sound("ui_click", 0.06, 29, ui_click)
+    sound("win_sting", 1.5, 31, win_sting)
+    sound("lose_sting", 1.4, 37, lose_sting)

@@ -7,8 +7,9 @@ Re-runnable: an earlier copy of these objects (one line each, as this tool write
 replaced. Everything is authored as data:
 the buttons run action lists (time scale, the GameSpeed global, showing the menu), Escape or
 the back key toggles the menu, and the menu's volume sliders are the start screen's."""
-import json
 import sys
+
+from scene_lines import write_objects
 
 HUD = 150
 
@@ -138,26 +139,5 @@ def build(level):
     return objs
 
 
-def main():
-    path, level = sys.argv[1], sys.argv[2]
-    text = open(path, encoding="utf-8").read()
-    doc = json.loads(text)
-    added = build(level)
-    ids = {o["id"] for o in added}
-    taken = {o["id"] for o in doc["objects"]} - ids
-    for o in doc["objects"]:
-        taken |= {c.get("id") for c in o.get("components", []) if o["id"] not in ids}
-    # Ids inside components (Actions, Conditions, Slider) share the scene's id space.
-    assert not (taken & {c["id"] for o in added for c in o.get("components", []) if "id" in c}), "id clash"
-    # Keep the scene's own lines as they are; drop an earlier copy of these objects.
-    lines = [line for line in text.rstrip().split("\n")
-             if not any(line.startswith('    {"id": %d, ' % i) for i in ids)]
-    assert lines[-2:] == ["  ]", "}"], path
-    body = "\n".join(lines[:-2]).rstrip(",")
-    out = body + ",\n" + ",\n".join("    " + json.dumps(o, ensure_ascii=False) for o in added) + "\n  ]\n}\n"
-    json.loads(out)
-    open(path, "w", encoding="utf-8").write(out)
-
-
 if __name__ == "__main__":
-    main()
+    write_objects(sys.argv[1], build(sys.argv[2]))

@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/cursor.h"
+#include "engine/render/gl/effects_draw.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/shadow_pass.h"
 #include "engine/render/gl/skinned_draw.h"
@@ -544,6 +545,7 @@ bool DrawFrame(RenderSurface& surface, GlDevice& d, FrameStats& stats) {
             glUseProgram(d.lit.id);
         }
         DrawItems(d, transparent, true, stats);
+        if (d.effects) d.effects->Draw(d, renderers, *cam, frustum, viewProj, frame, stats);
         for (const UiDrawCanvas& c : canvases) {
             bool mine = (c.mode == RenderMode::ScreenSpaceCamera && c.camera == cam) ||
                         (c.mode == RenderMode::WorldSpace && OnLayer(cam->cullingMask, c.layer));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/debug.h"
+#include "engine/render/gl/effects_draw.h"
 #include "engine/render/gl/shadow_pass.h"
 #include "engine/render/gl/skinned_draw.h"
 #include "engine/render/glyph_cache.h"
@@ -315,6 +316,11 @@ std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
     if (std::string shadowError; !d->shadows->Init(shadowError)) {
         Debug::LogError("shadows will not be drawn: " + shadowError);
         d->shadows.reset();
+    }
+    d->effects = std::make_unique<EffectsDevice>();
+    if (std::string effectsError; !d->effects->Init(effectsError)) {
+        Debug::LogError("particles and trails will not be drawn: " + effectsError);
+        d->effects.reset();
     }
     glGenTextures(1, &d->whiteTexture);
     glBindTexture(GL_TEXTURE_2D, d->whiteTexture);

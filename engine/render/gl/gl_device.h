@@ -28,6 +28,7 @@ constexpr int PURGE_AFTER_FRAMES = 300;
 struct GlyphPage;
 class SkinnedDevice;
 class ShadowPass;
+class EffectsDevice;
 
 struct GlTarget {
     GLuint fbo = 0, color = 0, depthStencil = 0;
@@ -131,6 +132,8 @@ public:
     std::unique_ptr<SkinnedDevice> skinned;
     // The directional shadow map; none when its program does not build.
     std::unique_ptr<ShadowPass> shadows;
+    // Particle systems, trails and lines; none when its program does not build.
+    std::unique_ptr<EffectsDevice> effects;
 
 private:
     GlDevice() = default;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/animation/model_asset.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ TEST(GltfClips, StepAndCubicSplineSamplersReadAndMirror) {
                                                   {"input": 0, "output": 2, "interpolation": "STEP"}],
                       "channels": [{"sampler": 0, "target": {"node": 0, "path": "translation"}},
                                    {"sampler": 1, "target": {"node": 0, "path": "rotation"}}]}]})";
-    fs::path file = fs::temp_directory_path() / "busdefense_gltf_clip.gltf";
+    const testing_support::TempFolder folder("busdefense-gltf-clip");
+    const fs::path file = folder.path() / "clip.gltf";
     std::ofstream(file) << json;
     std::string error;
     auto model = ModelAsset::LoadGltf(file, error);

@@ -6,6 +6,7 @@
 
 #include "engine/animation/model_asset.h"
 #include "engine/serialization/asset_registry.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 TEST(ModelImport, BadSettingsNameTheFileAndThePlace) {
-    fs::path dir = fs::temp_directory_path() / "busdefense_model_import";
-    fs::create_directories(dir);
+    const testing_support::TempFolder folder("busdefense-model-import");
+    const fs::path& dir = folder.path();
     fs::copy_file(AssetRegistry::Root() / "models" / "humanoid.glb", dir / "humanoid.glb",
                   fs::copy_options::overwrite_existing);
     std::ofstream(dir / "junk.glb") << "not a model";

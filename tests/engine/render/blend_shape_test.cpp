@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace render_test {
 namespace {
@@ -70,7 +71,9 @@ ObjectPtr<ModelAsset> TriangleModel(std::string& error, int targetCount = 3, flo
                     {"bufferView": 3, "componentType": 5126, "count": 3, "type": "VEC4"},
                     {"bufferView": 4, "componentType": 5123, "count": 3, "type": "VEC4"},
                     {"bufferView": 5, "componentType": 5123, "count": 3, "type": "SCALAR"}]})";
-    fs::path file = fs::temp_directory_path() / ("busdefense_blend_shape_" + std::to_string(targetCount) + ".gltf");
+    // A folder of this call's own: parallel test runs must not read each other's file.
+    const testing_support::TempFolder folder("busdefense-blend-shape");
+    const fs::path file = folder.path() / "triangle.gltf";
     std::ofstream(file) << json;
     return ModelAsset::LoadGltf(file, error);
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace render_test {
 namespace {
@@ -263,7 +264,8 @@ TEST_F(Drawing, ScreenTakesTheSurfaceSizeAndScreenshotsAreWritten) {
     EXPECT_EQ(f.height, 100);
     EXPECT_EQ(Screen::width(), 200);
     EXPECT_EQ(Screen::height(), 100);
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "busdefense-render-test" / "shot.png";
+    const testing_support::TempFolder folder("busdefense-render-test");
+    const std::filesystem::path file = folder.path() / "shot.png";
     std::string error;
     ASSERT_TRUE(ScreenCapture::CaptureScreenshot(file, error)) << error;
     std::vector<uint8_t> rgba;
