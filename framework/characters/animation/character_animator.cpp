@@ -88,11 +88,11 @@ void CharacterAnimator::Start() {
     if (!character) character = GetComponent<Character>();
     if (Character* c = character.Get(); c && !c->animator) c->animator = this;
     if (Character* c = character.Get())
-        c->onLand.AddListener(this, "animator", [this](float verticalSpeed) { OnLand(verticalSpeed); });
+        c->onLand().AddListener(this, "animator", [this](float verticalSpeed) { OnLand(verticalSpeed); });
 }
 
 void CharacterAnimator::OnDestroy() {
-    if (Character* c = character.Get()) c->onLand.RemoveListener(this, "animator");
+    if (Character* c = character.Get()) c->onLand().RemoveListener(this, "animator");
     if (characterAnimation) characterAnimation->Destroy();
 }
 

@@ -237,7 +237,7 @@ TEST_F(RagdollTest, RecoveryPicksTheClipAndFacingFromHowTheBodyLies) {
         EXPECT_LT(Vector3::Angle(c->transform()->forward(), want), 1);
         EXPECT_GT(want.z, 0.9f);
         int landings = 0;
-        c->onLand.AddListener([&](float) { ++landings; });
+        c->onLand().AddListener([&](float) { ++landings; });
         Step(40);
         EXPECT_EQ(c->ragdoll->GetState(), RagState::Normal);
         EXPECT_FALSE(c->characterLocomotion.isBusy);
