@@ -131,7 +131,10 @@ bool Character::InitializeRagdoll() {
     return ragdoll->isInitialized;
 }
 
-CharacterHeadTrack* Character::GetHeadTracker() { return CharacterHeadTrack::ForCharacter(*this); }
+CharacterHeadTrack* Character::GetHeadTracker() {
+    if (CharacterAnimator* a = animator.Get()) return a->GetHeadTracker();
+    return CharacterHeadTrack::ForCharacter(*this);
+}
 
 void Character::SetRagdoll(bool active, bool autoStand) {
     // Made on the first request when the model was not set to build one at creation, and again
