@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -399,7 +400,14 @@ void BM_LevelDestroyAndSpawn(benchmark::State& state) {
         return;
     }
     using Clock = std::chrono::steady_clock;
-    double destroySeconds = 0, spawnSeconds = 0;
+    // The thread's own processor time as well: on a shared machine the wall clock also counts
+    // the time other programs had the core.
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double destroySeconds = 0, spawnSeconds = 0, destroyCpu = 0, spawnCpu = 0;
     for (auto _ : state) {
         GameObject* victim = level.AnyEnemy();
         if (!victim) {
@@ -407,22 +415,29 @@ void BM_LevelDestroyAndSpawn(benchmark::State& state) {
             break;
         }
         const Ref<GameObject> held(victim);
+        const double cpuStart = cpuNow();
         const auto start = Clock::now();
         Object::DestroyImmediate(victim);
         const auto destroyed = Clock::now();
+        const double cpuDestroyed = cpuNow();
         const bool placed = level.PlaceOne();
         const auto spawned = Clock::now();
+        const double cpuSpawned = cpuNow();
         if (!placed || held.Get()) {
             state.SkipWithError(placed ? "the enemy outlived its destruction" : "no replacement could be placed");
             break;
         }
         destroySeconds += std::chrono::duration<double>(destroyed - start).count();
         spawnSeconds += std::chrono::duration<double>(spawned - destroyed).count();
+        destroyCpu += cpuDestroyed - cpuStart;
+        spawnCpu += cpuSpawned - cpuDestroyed;
         state.SetIterationTime(std::chrono::duration<double>(spawned - start).count());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["destroy_us"] = destroySeconds * 1e6 / n;
     state.counters["spawn_us"] = spawnSeconds * 1e6 / n;
+    state.counters["destroy_cpu_us"] = destroyCpu * 1e6 / n;
+    state.counters["spawn_cpu_us"] = spawnCpu * 1e6 / n;
     state.counters["enemies"] = level.Alive();
 }
 

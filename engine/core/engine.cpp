@@ -35,6 +35,7 @@ Engine::~Engine() {
     destroyQueue_.clear();
     delayedDestroys_.clear();
     invokes_.clear();
+    waitingOf_.clear();
     invokeCounts_.clear();
     graveyard_.clear();
     scenes_.clear();
@@ -322,8 +323,20 @@ void Engine::FlushDestroys() {
 
 void Engine::AddInvoke(Behaviour* target, std::string_view method, double delay, double period) {
     InvokeEntry e{++nextInvokeId_, time_.frameCount, period, Ref<Behaviour>(target), std::string(method), target};
-    invokes_.emplace(time_.time + std::max(0.0, delay), std::move(e));
+    AddWaiting(invokes_.emplace(time_.time + std::max(0.0, delay), std::move(e)));
     invokeCounts_[target] += 1;
+}
+
+void Engine::AddWaiting(InvokeIt it) { waitingOf_[it->second.key].push_back(it); }
+
+void Engine::DropWaiting(InvokeIt it) {
+    auto found = waitingOf_.find(it->second.key);
+    if (found == waitingOf_.end()) return;
+    std::vector<InvokeIt>& list = found->second;
+    // Kept in the order of asking, as the walk over every invoke met them by time anyway.
+    auto at = std::find(list.begin(), list.end(), it);
+    if (at != list.end()) list.erase(at);
+    if (list.empty()) waitingOf_.erase(found);
 }
 
 void Engine::ForgetInvoke(const Behaviour* target) {
@@ -340,6 +353,7 @@ void Engine::RunInvokes() {
             ++it;
             continue;
         }  // asked for this frame
+        DropWaiting(it);
         due.emplace_back(it->first, std::move(it->second));
         it = invokes_.erase(it);
     }
@@ -364,7 +378,7 @@ void Engine::RunInvokes() {
             double next = due[i].first + e.period;
             if (next <= time_.time) next = time_.time + e.period;  // never replay missed periods in a burst
             e.frame = 0;
-            invokes_.emplace(next, std::move(e));
+            AddWaiting(invokes_.emplace(next, std::move(e)));
         } else if (!e.cancelled) {
             ForgetInvoke(e.key);
         }
@@ -374,14 +388,16 @@ void Engine::RunInvokes() {
 
 void Engine::CancelInvokes(const Behaviour* target, std::string_view method, bool all) {
     if (!invokeCounts_.count(target)) return;
-    for (auto it = invokes_.begin(); it != invokes_.end();) {
-        const InvokeEntry& e = it->second;
-        if (e.key == target && e.target.SameObject(target) && (all || e.method == method)) {
-            it = invokes_.erase(it);
+    if (auto found = waitingOf_.find(target); found != waitingOf_.end()) {
+        std::vector<InvokeIt>& list = found->second;
+        std::erase_if(list, [&](InvokeIt it) {
+            const InvokeEntry& e = it->second;
+            if (!(e.target.SameObject(target) && (all || e.method == method))) return false;
+            invokes_.erase(it);
             ForgetInvoke(target);
-        } else {
-            ++it;
-        }
+            return true;
+        });
+        if (list.empty()) waitingOf_.erase(found);
     }
     for (auto& [when, e] : runningInvokes_)
         if (!e.cancelled && e.key == target && e.target.SameObject(target) && (all || e.method == method)) {
@@ -392,8 +408,9 @@ void Engine::CancelInvokes(const Behaviour* target, std::string_view method, boo
 
 bool Engine::HasInvoke(const Behaviour* target, std::string_view method, bool all) const {
     if (!invokeCounts_.count(target)) return false;
-    for (const auto& [when, e] : invokes_)
-        if (e.target.SameObject(target) && (all || e.method == method)) return true;
+    if (auto found = waitingOf_.find(target); found != waitingOf_.end())
+        for (InvokeIt it : found->second)
+            if (it->second.target.SameObject(target) && (all || it->second.method == method)) return true;
     // A repeating invoke counts while its own call runs.
     for (const auto& [when, e] : runningInvokes_)
         if (!e.cancelled && e.period > 0 && e.target.SameObject(target) && (all || e.method == method)) return true;

@@ -174,6 +174,12 @@ private:
     // none is torn down without a walk over every invoke.
     std::unordered_map<const Behaviour*, int> invokeCounts_;
     void ForgetInvoke(const Behaviour* target);
+    // The waiting entries of each target (by the target pointer it was asked with), so that
+    // cancelling looks at that target's invokes only, however many others wait.
+    using InvokeIt = std::multimap<double, InvokeEntry>::iterator;
+    std::unordered_map<const Behaviour*, std::vector<InvokeIt>> waitingOf_;
+    void AddWaiting(InvokeIt it);
+    void DropWaiting(InvokeIt it);
 
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;
 

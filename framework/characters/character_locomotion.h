@@ -282,7 +282,7 @@ public:
 
     // Kept when the current system is exactly T; otherwise a new T replaces it.
     template <class T> T* ChangeLocomotionSystem() {
-        if (auto* same = dynamic_cast<T*>(system_.get()); same && typeid(*system_) == typeid(T)) return same;
+        if (auto* same = dynamic_cast<T*>(system_.get()); same && typeid(*same) == typeid(T)) return same;
         if (system_) system_->OnDestroy();
         auto made = std::make_unique<T>();
         T* raw = made.get();

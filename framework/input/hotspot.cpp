@@ -1,6 +1,7 @@
 // Hotspots: making the behaviours and forwarding the pointer to the cursor behaviour.
 #include "framework/input/hotspot.h"
 
+#include "engine/physics/primitive_colliders.h"
 #include "engine/render/cursor.h"
 #include "framework/core/hooks.h"
 
@@ -18,10 +19,18 @@ bool detail::WithinConstrainedRadius(const engine::Behaviour* owner, const engin
     return distance <= trigger->minDistanceToPlayer;
 }
 
+void detail::AddSphereVolume(engine::Behaviour& behaviour, int layer, float radius) {
+    if (layer >= 0) behaviour.gameObject()->layer = layer;
+    auto* volume = behaviour.gameObject()->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = radius;
+}
+
 void Hotspot::Awake() {
     trigger = GetComponent<Trigger>();
     cursorData = Create<HPCursor>(this, cursorData);
     proximityData = Create<HPProximity>(this, proximityData);
+    headTrackData = Create<HPHeadTrack>(this, headTrackData);
 }
 
 namespace {
@@ -48,7 +57,8 @@ void Hotspot::OnMouseOver() {
 // object is gone by now (children go first), so this is done here, and only while the image
 // shown is this hotspot's, so that another hotspot's image is kept.
 void Hotspot::OnDestroy() {
-    if (cursorData.enabled && cursorData.mouseOverCursor && engine::Cursor::texture() == cursorData.mouseOverCursor.Get())
+    if (cursorData.enabled && cursorData.mouseOverCursor &&
+        engine::Cursor::texture() == cursorData.mouseOverCursor.Get())
         engine::Cursor::SetCursor(nullptr, {});
 }
 

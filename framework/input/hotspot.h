@@ -11,6 +11,7 @@
 #include "engine/render/pointer_events.h"
 #include "framework/core/trigger.h"
 #include "framework/input/hp_cursor.h"
+#include "framework/input/hp_head_track.h"
 #include "framework/input/hp_proximity.h"
 
 namespace Orvane::Core {
@@ -22,12 +23,14 @@ class Hotspot : public engine::Behaviour, public engine::IMouseReceiver {
 public:
     HPCursor::Data cursorData;
     HPProximity::Data proximityData;
+    HPHeadTrack::Data headTrackData;
     engine::Ref<Trigger> trigger;
 
     template <class V> void Reflect(V& v) {
         Super::Reflect(v);
         v("cursorData", cursorData);
         v("proximityData", proximityData);
+        v("headTrackData", headTrackData);
         v("trigger", trigger);
     }
 

@@ -45,7 +45,9 @@ protected:
 
 namespace detail {
 bool WithinConstrainedRadius(const engine::Behaviour* hotspot, const engine::Behaviour& behaviour);
-}
+// Puts the behaviour's object on `layer` (none: left as it is) with a sphere trigger of `radius`.
+void AddSphereVolume(engine::Behaviour& behaviour, int layer, float radius);
+}  // namespace detail
 
 template <class T> bool IHPBehaviour<T>::IsWithinConstrainedRadius() const {
     return detail::WithinConstrainedRadius(static_cast<const T*>(this)->data.hotspot.Get(), *this);

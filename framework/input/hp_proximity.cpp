@@ -2,8 +2,8 @@
 #include "framework/input/hp_proximity.h"
 
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
-#include "engine/physics/primitive_colliders.h"
 #include "engine/serialization/instantiate.h"
 #include "framework/core/hooks.h"
 
@@ -12,11 +12,7 @@ namespace Orvane::Core {
 ENGINE_DEFINE_TYPE(HPProximity, "Orvane.Core.HPProximity") {}
 
 void HPProximity::Initialize() {
-    const int layer = engine::LayerMask::NameToLayer(LAYER_NAME);
-    if (layer >= 0) gameObject()->layer = layer;
-    auto* volume = gameObject()->AddComponent<engine::SphereCollider>();
-    volume->isTrigger = true;
-    volume->radius = data.radius;
+    detail::AddSphereVolume(*this, engine::LayerMask::NameToLayer(LAYER_NAME), data.radius);
 }
 
 bool HPProximity::IsTarget(const engine::Collider& other) const {

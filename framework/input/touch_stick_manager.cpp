@@ -47,15 +47,16 @@ void TouchStickManager::OnCreate() {
         touchStick = instance->GetComponentInChildren<TouchStick>(true);
     }
     engine::SceneManager::sceneLoaded().RemoveListener(this, SCENE_LOAD_KEY);
-    engine::SceneManager::sceneLoaded().AddListener(this, SCENE_LOAD_KEY,
-                                                    [this](engine::Scene*, engine::LoadSceneMode) { UpdatePlayerEvents(); });
+    engine::SceneManager::sceneLoaded().AddListener(
+        this, SCENE_LOAD_KEY, [this](engine::Scene*, engine::LoadSceneMode) { UpdatePlayerEvents(); });
     UpdatePlayerEvents();
 }
 
 void TouchStickManager::OnDestroy() {
     engine::SceneManager::sceneLoaded().RemoveListener(this, SCENE_LOAD_KEY);
     if (HookPlayer* hook = HookPlayer::Instance())
-        if (auto* character = hook->Get<Characters::Character>()) character->onIsControllable.RemoveListener(this, CONTROLLABLE_KEY);
+        if (auto* character = hook->Get<Characters::Character>())
+            character->onIsControllable.RemoveListener(this, CONTROLLABLE_KEY);
 }
 
 void TouchStickManager::UpdatePlayerEvents() {
@@ -64,7 +65,8 @@ void TouchStickManager::UpdatePlayerEvents() {
     if (!character) return;
     // Removed first, so that it is registered exactly once however often scenes load.
     character->onIsControllable.RemoveListener(this, CONTROLLABLE_KEY);
-    character->onIsControllable.AddListener(this, CONTROLLABLE_KEY, [this](bool value) { OnChangeIsControllable(value); });
+    character->onIsControllable.AddListener(this, CONTROLLABLE_KEY,
+                                            [this](bool value) { OnChangeIsControllable(value); });
 }
 
 engine::Vector2 TouchStickManager::GetDirection(Characters::Character* player) {

@@ -44,7 +44,11 @@ std::shared_ptr<SaveRecord> SaveRecords::Find(std::string_view name) const {
 
 // ---- Storage ----------------------------------------------------------------------------------
 
-SaveLoadManager::Storage::Storage(IGameSave* target_, int priority_) : target(target_), priority(priority_) {
+SaveLoadManager::Storage::Storage(IGameSave* target_, int priority_)
+    : Storage(target_, priority_, target_ ? target_->GetUniqueName() : std::string()) {}
+
+SaveLoadManager::Storage::Storage(IGameSave* target_, int priority_, std::string name_)
+    : target(target_), priority(priority_), name(std::move(name_)) {
     if (!target) return;
     lifetime_ = target->Lifetime();
     if (auto* object = dynamic_cast<engine::Object*>(target)) {
@@ -104,23 +108,43 @@ void SaveLoadManager::Initialize(IGameSave* gameSave, int priority, bool limitOn
     if (!data) data.emplace();
     const std::string key = gameSave->GetUniqueName();
 
-    bool replaced = false;
-    for (size_t i = storage->size(); i-- > 0;) {
-        Storage& entry = (*storage)[i];
-        if (entry.IsGone()) {
-            storage->erase(storage->begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (entry.target->GetUniqueName() != key) continue;
-        if (replaced) {
-            // One entry per name: an older twin (a name that changed after registering) goes.
-            storage->erase(storage->begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        entry = Storage(gameSave, priority);
-        replaced = true;
+    Storage* found = nullptr;
+    if (!renamed_) {
+        SweepGone();
+        found = FindRegistered(key);
+        // The entry still goes by the name it registered with; else names changed, and the walk
+        // below finds the twins.
+        if (found && found->target->GetUniqueName() != key) renamed_ = true;
     }
-    if (!replaced) storage->emplace_back(gameSave, priority);
+    if (renamed_) {
+        bool replaced = false;
+        for (size_t i = storage->size(); i-- > 0;) {
+            Storage& entry = (*storage)[i];
+            if (entry.IsGone()) {
+                storage->erase(storage->begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            entry.name = entry.target->GetUniqueName();
+            if (entry.name != key) continue;
+            if (replaced) {
+                // One entry per name: an older twin (a name that changed after registering) goes.
+                storage->erase(storage->begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            entry = Storage(gameSave, priority, key);
+            replaced = true;
+        }
+        if (!replaced) storage->emplace_back(gameSave, priority, key);
+        renamed_ = false;
+        indexValid_ = false;
+        liveAtSweep_ = storage->size();
+    } else if (found) {
+        *found = Storage(gameSave, priority, key);
+    } else {
+        storage->emplace_back(gameSave, priority, key);
+        byName_[key] = storage->size() - 1;
+        indexedSize_ = storage->size();
+    }
 
     if (limitOnLoad) return;
     if (std::shared_ptr<SaveRecord> record = data->Find(key)) gameSave->OnLoad(record);
@@ -153,6 +177,7 @@ void SaveLoadManager::Save(int profile) {
         if (i >= storage->size()) continue;  // a participant unregistered others meanwhile
         if ((*storage)[i].IsGone()) {
             storage->erase(storage->begin() + static_cast<std::ptrdiff_t>(i));
+            indexValid_ = false;
             continue;
         }
         IGameSave* target = (*storage)[i].target;
@@ -160,7 +185,9 @@ void SaveLoadManager::Save(int profile) {
         if (!record || record->IsEmpty()) continue;
         const SaveRecordType& type = record->GetRecordType();
         if (!type.IsSerializable()) throw NonSerializableException(type.Name());
-        data->Set(target->GetUniqueName(), std::move(record));
+        std::string name = target->GetUniqueName();
+        if (i < storage->size() && (*storage)[i].target == target && name != (*storage)[i].name) renamed_ = true;
+        data->Set(name, std::move(record));
     }
 
     // Every text is made before the first record is written, so a record that cannot be
@@ -191,6 +218,36 @@ void SaveLoadManager::SortStorage() {
     // priorities keep a repeatable order.
     std::stable_sort(storage->begin(), storage->end(),
                      [](const Storage& a, const Storage& b) { return a.priority > b.priority; });
+    indexValid_ = false;
+}
+
+SaveLoadManager::Storage* SaveLoadManager::FindRegistered(const std::string& name) {
+    if (!indexValid_ || indexedSize_ != storage->size()) RebuildIndex();
+    auto it = byName_.find(name);
+    if (it != byName_.end() && (it->second >= storage->size() || (*storage)[it->second].name != name)) {
+        // `storage` was changed from outside since the index was made.
+        RebuildIndex();
+        it = byName_.find(name);
+    }
+    if (it == byName_.end()) return nullptr;
+    Storage& entry = (*storage)[it->second];
+    return entry.IsGone() ? nullptr : &entry;
+}
+
+void SaveLoadManager::RebuildIndex() {
+    byName_.clear();
+    // The last entry of a name wins, as the walk from the last entry meets it first.
+    for (size_t i = 0; i < storage->size(); ++i)
+        if (!(*storage)[i].IsGone()) byName_[(*storage)[i].name] = i;
+    indexedSize_ = storage->size();
+    indexValid_ = true;
+}
+
+void SaveLoadManager::SweepGone() {
+    if (storage->size() < 2 * liveAtSweep_ + 64) return;
+    std::erase_if(*storage, [](const Storage& entry) { return entry.IsGone(); });
+    liveAtSweep_ = storage->size();
+    indexValid_ = false;
 }
 
 void SaveLoadManager::Load(int profile, LoadCallback callback, OnBadRecord onBadRecord) {
@@ -244,6 +301,7 @@ engine::Routine SaveLoadManager::LoadRoutine(int profile, LoadCallback callback,
     // that they too load in priority order.
     SortStorage();
     std::erase_if(*storage, [](const Storage& entry) { return entry.IsGone(); });
+    liveAtSweep_ = storage->size();
     const std::vector<Storage> walk = *storage;
     IDataProvider* provider = DataProviders::Get();
     for (size_t i = walk.size(); i-- > 0;) {
@@ -318,6 +376,8 @@ void SaveLoadManager::DeleteProfile(int profile) {
                 if (!entry.IsGone() && LivesForTheRun(entry.target)) runLong.push_back(entry);
         data.emplace();
         storage.emplace();
+        indexValid_ = false;
+        liveAtSweep_ = 0;
         ++registrationEpoch_;
         // They register again on the next frame: the rest of this frame (a save right after the
         // delete, say) sees every registration dropped.

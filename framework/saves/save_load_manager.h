@@ -67,7 +67,11 @@ public:
         IGameSave* target = nullptr;
         int priority = Normal;
 
+        // The unique name the target had when it registered.
+        std::string name;
+
         Storage(IGameSave* target, int priority);
+        Storage(IGameSave* target, int priority, std::string name);
         // The target is none, was destroyed (engine objects) or deleted.
         bool IsGone() const;
 
@@ -171,11 +175,25 @@ private:
     // Registers the participants that live for the whole run again, a frame after a delete.
     engine::Routine RegisterAgain(std::vector<Storage> entries);
     void SortStorage();
+    // The entry registered under `name` (the last of them), or none. Registering stays constant
+    // time with thousands of participants: the index is rebuilt only after `storage` was
+    // reordered or swept, or when it no longer matches it.
+    Storage* FindRegistered(const std::string& name);
+    void RebuildIndex();
+    // Drops the entries of participants that are gone, once they make up half of `storage`.
+    void SweepGone();
     // The provider is looked up once per operation: the settings lookup touches the file system.
     void LoadItemFrom(IDataProvider* provider, IGameSave* gameSave, int profile);
     void LoadItemAs(IDataProvider* provider, IGameSave* gameSave, int profile, OnBadRecord onBadRecord);
 
     bool prepared_ = false;
+    std::unordered_map<std::string, size_t> byName_;
+    size_t indexedSize_ = 0;
+    bool indexValid_ = false;
+    // A participant's name was seen to change since it registered: registering falls back to
+    // the full walk, which drops such twins.
+    bool renamed_ = false;
+    size_t liveAtSweep_ = 0;
 
     static inline bool isLoading_ = false;
     static inline bool isProfileLoaded_ = false;

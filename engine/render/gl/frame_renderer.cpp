@@ -271,8 +271,8 @@ void DrawCursor(GlDevice& d, const Matrix4x4& overlay, FrameStats& stats) {
     if (!Cursor::DrawnRect(x, y, w, h)) return;
     UiDrawCanvas c;
     auto corner = [](float px, float py, float u, float v) { return UiVertex{px, py, 0, u, v, 255, 255, 255, 255}; };
-    c.vertices = {corner(x, y, 0, 0),         corner(x + w, y, 1, 0), corner(x + w, y + h, 1, 1),
-                  corner(x, y, 0, 0),         corner(x + w, y + h, 1, 1), corner(x, y + h, 0, 1)};
+    c.vertices = {corner(x, y, 0, 0), corner(x + w, y, 1, 0),     corner(x + w, y + h, 1, 1),
+                  corner(x, y, 0, 0), corner(x + w, y + h, 1, 1), corner(x, y + h, 0, 1)};
     UiBatch batch;
     batch.texture = Cursor::texture();
     batch.count = 6;

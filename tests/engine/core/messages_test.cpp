@@ -324,6 +324,32 @@ TEST_F(MessagesTest, CallsThatRanOrWereCancelledLeaveLaterCallsCancellable) {
     EXPECT_TRUE(timer->tocks.empty());
 }
 
+// Cancelling looks at the target's own calls only: among many behaviours' calls, a cancel or a
+// repeating call moving on touches no other behaviour's calls.
+TEST_F(MessagesTest, CancellingOneOfManyBehavioursLeavesTheOthersCallsAsTheyWere) {
+    std::vector<Timer*> timers;
+    for (int i = 0; i < 40; ++i) {
+        Timer* t = GameObject::Create("timer" + std::to_string(i))->AddComponent<Timer>();
+        t->InvokeRepeating("Tick", 0.02f * static_cast<float>(i % 4), 0.04f);
+        t->Invoke("Tock", 0.1f);
+        timers.push_back(t);
+    }
+    for (int f = 1; f <= 3; ++f) engine.Step(0.02);
+    for (int i = 0; i < 40; i += 2) timers[i]->CancelInvoke("Tick");
+    for (int i = 0; i < 40; i += 4) timers[i]->CancelInvoke();
+    for (int f = 4; f <= 12; ++f) engine.Step(0.02);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        Timer& t = *timers[i];
+        // Due at 0, 0.02, 0.04 or 0.06, then every 0.04 (the first call never in the asking frame).
+        const std::vector<int> ticks[4] = {{1, 2}, {1, 3, 5, 7, 9, 11}, {2}, {3, 5, 7, 9, 11}};
+        EXPECT_EQ(t.ticks, ticks[i % 4]);
+        EXPECT_EQ(t.tocks, i % 4 == 0 ? std::vector<int>{} : std::vector<int>{5});
+        EXPECT_EQ(t.IsInvoking("Tick"), i % 2 == 1);
+        EXPECT_FALSE(t.IsInvoking("Tock"));
+    }
+}
+
 TEST_F(MessagesTest, InvokeOfAnUnknownNameOrWithoutARateIsAnError) {
     Timer* timer = GameObject::Create("timer")->AddComponent<Timer>();
     LogCapture capture;

@@ -17,9 +17,9 @@
 #include "engine/input/sdl_input.h"
 #include "engine/render/camera.h"
 #include "engine/render/cursor.h"
-#include "engine/render/texture_2d.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture_2d.h"
 #include "engine/render/window.h"
 #include "tests/engine/render/render_fixture.h"
 

@@ -30,9 +30,7 @@ protected:
         TouchStickManager* manager = TouchStickManager::Instance();
         return manager ? manager->touchStick.Get() : nullptr;
     }
-    Vector2 Knob(TouchStick* stick) {
-        return stick->joystick->GetComponent<engine::RectTransform>()->anchoredPosition;
-    }
+    Vector2 Knob(TouchStick* stick) { return stick->joystick->GetComponent<engine::RectTransform>()->anchoredPosition; }
 
     PlayerCharacter* MakePlayer() {
         GameObject* go = GameObject::Create("Player");

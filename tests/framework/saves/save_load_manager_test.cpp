@@ -102,6 +102,61 @@ TEST_F(SaveLoadManagerTest, TwoParticipantsWithOneNameTheLaterReplacesTheEarlier
     EXPECT_EQ(StoredValue(Database(), "gamedata:01:hero"), R"({"value":2,"label":""})");
 }
 
+TEST_F(SaveLoadManagerTest, ManyParticipantsComingAndGoingKeepOneEntryPerNameInRegistrationOrder) {
+    SetSaveScenes(false);
+    std::vector<Participant*> all;
+    for (int i = 0; i < 300; ++i) all.push_back(AddParticipant("p" + std::to_string(i), i));
+    Step();
+    for (int i = 0; i < 300; i += 2) engine::Object::Destroy(all[i]->gameObject());
+    Step();
+    // Registrations after the destroys: a new name, a destroyed one's name and a living one's.
+    AddParticipant("fresh", 1000);
+    AddParticipant("p10", 1010);
+    AddParticipant("p11", 1011);
+    Step();
+    ASSERT_TRUE(Manager()->storage);
+    std::vector<std::string> live;
+    for (const SaveLoadManager::Storage& entry : *Manager()->storage)
+        if (!entry.IsGone()) live.push_back(entry.target->GetUniqueName());
+    ASSERT_EQ(live.size(), 152u);
+    EXPECT_EQ(live[0], "p1");
+    EXPECT_EQ(live[5], "p11");  // replaced where it stood
+    EXPECT_EQ(live[149], "p299");
+    EXPECT_EQ(live[150], "fresh");
+    EXPECT_EQ(live[151], "p10");
+
+    Manager()->Save(1);
+    Step();
+    EXPECT_EQ(Manager()->storage->size(), 152u);
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:p11"), R"({"value":1011,"label":""})");
+    // The newcomer was handed the record its destroyed namesake left.
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:p10"), R"({"value":10,"label":""})");
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:p12"), R"({"value":12,"label":""})");
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:p299"), R"({"value":299,"label":""})");
+}
+
+TEST_F(SaveLoadManagerTest, AParticipantRenamedAfterRegisteringIsKnownByItsNewNameOnceSaved) {
+    SetSaveScenes(false);
+    Participant* renamed = AddParticipant("old", 1);
+    AddParticipant("other", 2);
+    Step();
+    renamed->uniqueName = "hero";
+    Manager()->Save(1);  // writes it under its name of now, and notices the change
+    Step();
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:hero"), R"({"value":1,"label":""})");
+
+    Participant* later = AddParticipant("hero", 3);
+    Step();
+    ASSERT_EQ(Manager()->storage->size(), 2u);
+    EXPECT_EQ(Manager()->storage->front().target, later);  // where the renamed one stood
+    EXPECT_EQ(later->value, 1);  // handed the record saved under the name
+    later->value = 3;
+    renamed->value = 100;  // no longer asked
+    Manager()->Save(1);
+    Step();
+    EXPECT_EQ(StoredValue(Database(), "gamedata:01:hero"), R"({"value":3,"label":""})");
+}
+
 TEST_F(SaveLoadManagerTest, ADestroyedParticipantsLastRecordIsWrittenByLaterSaves) {
     SetSaveScenes(false);
     Participant* a = AddParticipant("a", 1);
