@@ -131,7 +131,10 @@ bool Character::InitializeRagdoll() {
     return ragdoll->isInitialized;
 }
 
-CharacterHeadTrack* Character::GetHeadTracker() { return CharacterHeadTrack::ForCharacter(*this); }
+CharacterHeadTrack* Character::GetHeadTracker() {
+    if (CharacterAnimator* a = animator.Get()) return a->GetHeadTracker();
+    return CharacterHeadTrack::ForCharacter(*this);
+}
 
 void Character::SetRagdoll(bool active, bool autoStand) {
     // Made on the first request when the model was not set to build one at creation, and again
@@ -242,9 +245,16 @@ void PlayerCharacter::UpdateInputDirectional() {
 
 void PlayerCharacter::UpdateInputTank() {
     if (!IsControllable()) return;
-    // No touch stick yet: the keyboard axes; turning uses the engine's smoothed axis.
-    const float forward = engine::Input::GetAxisRaw(AXIS_V);
-    const float turn = engine::Input::GetAxis(AXIS_H);
+    // The stick's y drives and its x turns; on keys turning uses the engine's smoothed axis.
+    float forward = 0, turn = 0;
+    if (TouchStickInput::InUse()) {
+        const engine::Vector2 stick = TouchStickInput::direction(*this);
+        forward = stick.y;
+        turn = stick.x;
+    } else {
+        forward = engine::Input::GetAxisRaw(AXIS_V);
+        turn = engine::Input::GetAxis(AXIS_H);
+    }
     ComputeMovement(Vector3(0, 0, forward));
     characterLocomotion.SetTankDirection(transform()->TransformDirection(direction), turn);
 }
@@ -293,7 +303,7 @@ engine::Camera* PlayerCharacter::FindCamera() {
 
 void PlayerCharacter::UpdateInputSideScroll(Vector3 axis) {
     if (!IsControllable()) return;
-    float value = engine::Input::GetAxisRaw(AXIS_H);
+    float value = TouchStickInput::InUse() ? TouchStickInput::direction(*this).x : engine::Input::GetAxisRaw(AXIS_H);
     if (invertAxis) value = -value;
     ComputeMovement(axis * value);
     characterLocomotion.SetDirectionalDirection(direction);

@@ -11,6 +11,7 @@
 #include "engine/input/key_code.h"
 #include "engine/physics/physics_receiver.h"
 #include "engine/render/camera.h"
+#include "framework/catalogue/igniters/character_events.h"
 #include "framework/catalogue/scene_actions.h"
 #include "framework/characters/character_locomotion.h"
 #include "framework/characters/character_ragdoll.h"
@@ -23,7 +24,10 @@ namespace Orvane::Characters {
 class CharacterAnimator;
 class CharacterHeadTrack;
 
-class Character : public Core::GlobalID, public Core::IGameSave, public engine::IPhysicsReceiver {
+class Character : public Core::GlobalID,
+                  public Core::IGameSave,
+                  public engine::IPhysicsReceiver,
+                  public Core::ICharacterEvents {
     ENGINE_OBJECT(Character, Core::GlobalID)
 public:
     static constexpr const char* ERR_NOCAM = "No Main Camera found.";
@@ -56,8 +60,6 @@ public:
     CharacterLocomotion characterLocomotion;
     State characterState;
     engine::Ref<CharacterAnimator> animator;  // found on the same object at creation
-    engine::Event<int> onJump;
-    engine::Event<float> onLand;
     engine::Event<> onDash;
     engine::Event<CharacterLocomotion::STEP> onStep;
     engine::Event<bool> onIsControllable;
@@ -73,6 +75,11 @@ public:
     }
 
     Character();
+
+    // The jump (its number in the chain) and the landing (vertical speed at touch-down); the
+    // jump and landing igniters listen to these.
+    engine::Event<int>& onJump() override { return onJump_; }
+    engine::Event<float>& onLand() override { return onLand_; }
 
     void Awake() override;
     void Update() override;
@@ -114,6 +121,8 @@ protected:
     void Place(engine::Vector3 position, engine::Quaternion rotation);
 
 private:
+    engine::Event<int> onJump_;
+    engine::Event<float> onLand_;
     bool registered_ = false;
 };
 

@@ -522,7 +522,7 @@ void CharacterLocomotion::UpdateVerticalSpeed(bool isGrounded) {
     const float dt = Dt();
     verticalSpeed += gravity * dt;
     if (isGrounded) {
-        if (Now() - lastGroundTime > dt + JUMP_COYOTE_TIME && character) character->onLand.Invoke(verticalSpeed);
+        if (Now() - lastGroundTime > dt + JUMP_COYOTE_TIME && character) character->onLand().Invoke(verticalSpeed);
         jumpChain = 0;
         lastGroundTime = Now();
         verticalSpeed = std::max(verticalSpeed, MAX_GROUND_VSPEED);
@@ -537,7 +537,7 @@ int CharacterLocomotion::Jump(float force) {
     if (!allowed) return -1;
     verticalSpeed = force;
     lastJumpTime = Now();
-    if (character) character->onJump.Invoke(jumpChain);
+    if (character) character->onJump().Invoke(jumpChain);
     return ++jumpChain;
 }
 

@@ -19,8 +19,8 @@ void CharacterLog::Start() {
         engine::Debug::LogWarning("CharacterLog: " + gameObject()->name + " has no character", this);
         return;
     }
-    character->onJump.AddListener(this, "log", [this](int chain) { Write(engine::Format("jump {0}", chain)); });
-    character->onLand.AddListener(this, "log",
+    character->onJump().AddListener(this, "log", [this](int chain) { Write(engine::Format("jump {0}", chain)); });
+    character->onLand().AddListener(this, "log",
                                   [this](float speed) { Write(engine::Format("landed at {0:0.00} m/s", speed)); });
     character->onDash.AddListener(this, "log", [this] { Write("dash"); });
     character->onStep.AddListener(this, "log", [this](CharacterLocomotion::STEP step) {

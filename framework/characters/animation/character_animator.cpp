@@ -18,6 +18,7 @@
 #include "framework/characters/animation/character_attachments.h"
 #include "framework/characters/animation/character_ik.h"
 #include "framework/characters/character.h"
+#include "framework/characters/character_head_track.h"
 
 namespace Orvane::Characters {
 
@@ -88,11 +89,11 @@ void CharacterAnimator::Start() {
     if (!character) character = GetComponent<Character>();
     if (Character* c = character.Get(); c && !c->animator) c->animator = this;
     if (Character* c = character.Get())
-        c->onLand.AddListener(this, "animator", [this](float verticalSpeed) { OnLand(verticalSpeed); });
+        c->onLand().AddListener(this, "animator", [this](float verticalSpeed) { OnLand(verticalSpeed); });
 }
 
 void CharacterAnimator::OnDestroy() {
-    if (Character* c = character.Get()) c->onLand.RemoveListener(this, "animator");
+    if (Character* c = character.Get()) c->onLand().RemoveListener(this, "animator");
     if (characterAnimation) characterAnimation->Destroy();
 }
 
@@ -146,7 +147,22 @@ void CharacterAnimator::Update() {
     }
     GenerateHelpers();
     if (characterAnimation) characterAnimation->Update();
+    // Smart head IK looks along the aim from the first frame, without waiting for a script.
+    if (useSmartHeadIK && !headTrack)
+        if (CharacterHeadTrack* tracker = GetHeadTracker()) tracker->Untrack(0.15f);
     UpdateParameters();
+}
+
+CharacterHeadTrack* CharacterAnimator::GetHeadTracker() {
+    if (CharacterHeadTrack* known = headTrack.Get()) return known;
+    // The model is searched first: while a ragdoll it is not below this object, and after a
+    // model change the old one (and its tracker) stays below it until the end of the frame.
+    engine::Animator* a = animator.Get();
+    CharacterHeadTrack* found = a ? a->gameObject()->GetComponentInChildren<CharacterHeadTrack>(true)
+                                  : GetComponentInChildren<CharacterHeadTrack>(true);
+    if (!found && a && a->isHuman()) found = a->gameObject()->AddComponent<CharacterHeadTrack>();
+    headTrack = found;
+    return found;
 }
 
 bool CharacterAnimator::HasParameter(int id) const {
@@ -351,8 +367,11 @@ void CharacterAnimator::ChangeModel(engine::GameObject* prefab) {
     footIK = {};
     handIK = {};
     characterAttachments = {};
+    headTrack = {};
     ResetControllerTopology(controller ? controller : (a ? a->controller.Get() : nullptr));
-    // The ragdoll is rebuilt by the character once it has one.
+    // The old ragdoll's bones went with the old model. A character lying as a ragdoll keeps it
+    // until it falls back to Normal; its next request builds one on the new model.
+    if (Character* c = character.Get(); c && autoInitializeRagdoll && !c->IsRagdoll()) c->InitializeRagdoll();
     GenerateHelpers();
     if (CharacterAttachments* attachments = characterAttachments.Get())
         for (const Carried& c : carried)

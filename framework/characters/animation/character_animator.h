@@ -28,6 +28,7 @@ class CharacterAnimatorEvents;
 class CharacterAttachments;
 class CharacterFootIK;
 class CharacterHandIK;
+class CharacterHeadTrack;
 
 class CharacterAnimator : public engine::Behaviour {
     ENGINE_OBJECT(CharacterAnimator, engine::Behaviour)
@@ -67,6 +68,7 @@ public:
     CharacterAnimatorRotation characterRotation;
     engine::Ref<CharacterFootIK> footIK;
     engine::Ref<CharacterHandIK> handIK;
+    engine::Ref<CharacterHeadTrack> headTrack;  // found or made by GetHeadTracker
     bool stiffBody = false;
     std::unordered_map<int, AnimFloat> paramValues;
     float rotationVelocity = 0;
@@ -129,6 +131,9 @@ public:
     void OnLand(float verticalSpeed);
 
     engine::Transform* GetHeadTransform() const;
+    // The known head tracker, else the first below this object or the model, else a new one on a
+    // humanoid model; none for a model that is not humanoid.
+    CharacterHeadTrack* GetHeadTracker();
     CharacterAttachments* GetCharacterAttachments();
     void SetCharacterAttachments(CharacterAttachments* attachments);
     CharacterHandIK* GetCharacterHandIK();

@@ -10,7 +10,9 @@
 #include "engine/core/transform.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/primitive_colliders.h"
+#include "framework/catalogue/igniters/character_igniters.h"
 #include "framework/characters/character.h"
+#include "framework/core/trigger.h"
 #include "framework/core/hooks.h"
 #include "tests/support/engine_fixture.h"
 
@@ -56,7 +58,7 @@ TEST_F(CharacterTest, FreeFallIsClampedAndLandingReportsTheFallSpeed) {
     Floor();
     auto* dropped = Make({5, 6, 0}, "Dropped");
     std::vector<float> lands;
-    dropped->onLand.AddListener([&](float v) { lands.push_back(v); });
+    dropped->onLand().AddListener([&](float v) { lands.push_back(v); });
     Step(100);
     ASSERT_EQ(lands.size(), 1u);
     // About sqrt(2 g h) for the 5 m drop, less the skin.
@@ -69,7 +71,7 @@ TEST_F(CharacterTest, AStandingCharacterNeverLands) {
     Floor();
     auto* c = Make();
     int lands = 0;
-    c->onLand.AddListener([&](float) { ++lands; });
+    c->onLand().AddListener([&](float) { ++lands; });
     Step(60);
     EXPECT_EQ(lands, 0);
     EXPECT_TRUE(c->IsGrounded());
@@ -92,7 +94,7 @@ TEST_F(CharacterTest, JumpsAfterLeavingTheGround) {
         auto* c = Make({100, 1.1f, 0});
         c->characterLocomotion.jumpTimes = k.jumpTimes;
         std::vector<int> chains;
-        c->onJump.AddListener([&](int chain) { chains.push_back(chain); });
+        c->onJump().AddListener([&](int chain) { chains.push_back(chain); });
         Step(50);  // past the start delay of timeBetweenJumps
         ASSERT_TRUE(c->GetComponent<engine::CharacterController>()->isGrounded());
         engine::Object::Destroy(floor);
@@ -323,6 +325,52 @@ TEST_F(CharacterTest, RotationTurnsInPlaceWithItsPivot) {
     EXPECT_FLOAT_EQ(std::abs(c->characterLocomotion.currentLocomotionSystem()->pivotSpeed), 1);
     EXPECT_NEAR(c->transform()->position().x, start.x, 1e-3f);
     EXPECT_NEAR(c->transform()->position().z, start.z, 1e-3f);
+}
+
+TEST_F(CharacterTest, JumpAndLandingIgnitersHearARealCharacter) {
+    // The igniters sit on a child of the character and find it as their invoker.
+    Floor();
+    auto* c = Make();
+    std::vector<std::string> fired;
+    auto rig = [&](auto* igniter, const char* name) {
+        igniter->character = Orvane::Core::TargetCharacter(Orvane::Core::TargetCharacter::Target::Invoker);
+        auto* trigger = igniter->gameObject()->template GetComponent<Orvane::Core::Trigger>();
+        trigger->igniters.Set(Orvane::Core::Trigger::ALL_PLATFORMS_KEY, engine::Ref<Orvane::Core::Igniter>(igniter));
+        trigger->onExecute.AddListener([&fired, name](GameObject* target) {
+            fired.push_back(std::string(name) + (target ? " " + target->name : ""));
+        });
+    };
+    auto dormant = [&](const char* name) {
+        auto* go = GameObject::Create(name);
+        go->SetActive(false);
+        go->transform()->SetParent(c->transform());
+        go->AddComponent<Orvane::Core::Trigger>();
+        return go;
+    };
+    GameObject* onJump = dormant("On jump");
+    rig(onJump->AddComponent<Orvane::Core::IgniterOnJump>(), "jump");
+    GameObject* onLand = dormant("On land");
+    rig(onLand->AddComponent<Orvane::Core::IgniterOnLand>(), "land");
+    onJump->SetActive(true);
+    onLand->SetActive(true);
+    Step(50);  // past the start delay
+    ASSERT_TRUE(fired.empty());
+    c->Jump();
+    Step(1);
+    EXPECT_EQ(fired, std::vector<std::string>{"jump Npc"});
+    Step(100);
+    EXPECT_EQ(fired, (std::vector<std::string>{"jump Npc", "land Npc"}));
+
+    // Gone igniters stop listening; the character's own listeners keep working.
+    engine::Object::Destroy(onJump);
+    engine::Object::Destroy(onLand);
+    Step(30);
+    int jumps = 0;
+    c->onJump().AddListener([&](int) { ++jumps; });
+    c->Jump();
+    Step(100);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(fired.size(), 2u);
 }
 
 }  // namespace

@@ -152,4 +152,43 @@ TEST_F(HeadTrackTest, ModelsWithoutCharacterOrHumanoidGetNoTracking) {
     EXPECT_EQ(track->trackInfo->headTransform.Get(), Head(c));
 }
 
+TEST_F(HeadTrackTest, SmartHeadIKMakesTheTrackerOnTheAnimatorsFirstFrame) {
+    Floor();
+    using Orvane::Characters::CharacterAnimator;
+    for (bool smart : {false, true}) {
+        SCOPED_TRACE(smart ? "smart head IK on" : "smart head IK off");
+        Character* c = Make({smart ? 5.0f : -5.0f, 0.08f, 0}, "Npc", true, true,
+                            [smart](CharacterAnimator& a) { a.useSmartHeadIK = smart; });
+        CharacterAnimator* ca = c->GetCharacterAnimator();
+        ASSERT_NE(ca, nullptr);
+        engine::GameObject* model = ca->animator->gameObject();
+        EXPECT_EQ(model->GetComponentInChildren<CharacterHeadTrack>(true), nullptr);
+        Step();
+        CharacterHeadTrack* made = model->GetComponentInChildren<CharacterHeadTrack>(true);
+        if (!smart) {
+            EXPECT_EQ(made, nullptr);  // made only when a script asks
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(ca->headTrack.Get(), made);
+        EXPECT_TRUE(made->isActive());
+        EXPECT_EQ(made->trackInfo->currentTrackState, TrackState::NOT_TRACKING);
+        Step(5);
+        // The character and its animator hand out that one tracker; no second one is made.
+        EXPECT_EQ(c->GetHeadTracker(), made);
+        EXPECT_EQ(ca->GetHeadTracker(), made);
+        EXPECT_EQ(model->GetComponents<CharacterHeadTrack>().size(), 1u);
+
+        // A new model loses the old tracker; the next frame makes one on the new model.
+        engine::GameObject* other = Model(nullptr, "Other")->gameObject();
+        ca->ChangeModel(other);
+        EXPECT_EQ(ca->headTrack.Get(), nullptr);
+        Step();
+        CharacterHeadTrack* again = ca->animator->gameObject()->GetComponentInChildren<CharacterHeadTrack>(true);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(ca->headTrack.Get(), again);
+        EXPECT_EQ(c->GetHeadTracker(), again);
+    }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/ui/standalone_input_module.h"
 #include "framework/catalogue/scene_actions.h"
 #include "framework/characters/character.h"
+#include "framework/characters/touch_stick_input.h"
 #include "framework/core/hooks.h"
 #include "framework/saves/save_load_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -439,6 +440,72 @@ TEST_F(LocomotionTest, TankControlDrivesOnTheCharactersOwnAxis) {
     input.PressKey(engine::KeyCode::D);
     Step(10);
     EXPECT_NEAR(Yaw(p->transform()), yaw, 0.01f);
+}
+
+// A touch stick held at `stick` for the tank and side-scroll modes, restored afterwards.
+struct HeldStick {
+    static inline engine::Vector2 stick;
+    explicit HeldStick(engine::Vector2 at) {
+        stick = at;
+        Orvane::Characters::TouchStickInput::inUse = [] { return true; };
+        Orvane::Characters::TouchStickInput::direction = [](PlayerCharacter&) { return stick; };
+    }
+    ~HeldStick() {
+        Orvane::Characters::TouchStickInput::inUse = previousInUse;
+        Orvane::Characters::TouchStickInput::direction = previousDirection;
+    }
+    decltype(Orvane::Characters::TouchStickInput::inUse) previousInUse = Orvane::Characters::TouchStickInput::inUse;
+    decltype(Orvane::Characters::TouchStickInput::direction) previousDirection =
+        Orvane::Characters::TouchStickInput::direction;
+};
+
+TEST_F(LocomotionTest, TheTouchStickDrivesTheTankAndSideScrollModesInsteadOfTheKeys) {
+    Floor();
+    // Tank: the stick's y drives along the facing (+x here), its x turns; W is not read.
+    {
+        auto* p = Make<PlayerCharacter>({0, 0.1f, 0}, "Player");
+        p->inputType = PlayerCharacter::INPUT_TYPE::TankControl;
+        p->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+        p->useAcceleration = false;
+        Step(2);
+        HeldStick held({0, 1});
+        input.PressKey(engine::KeyCode::S);  // backward on the keys: ignored while the stick is used
+        Step(20);
+        EXPECT_GT(Velocity(p).x, 3.9f);
+        EXPECT_NEAR(Yaw(p->transform()), 90, 0.01f);
+        input.ReleaseKey(engine::KeyCode::S);
+        HeldStick::stick = {-1, 0};
+        Step(5);
+        // Full left at once (not smoothed like the key axis): 5 frames of 10.8 degrees.
+        EXPECT_NEAR(std::remainder(Yaw(p->transform()) - 90, 360.f), -54, 11);
+        EXPECT_NEAR(std::hypot(Velocity(p).x, Velocity(p).z), 0, 0.05f);
+        engine::Object::Destroy(p->gameObject());
+        Step(1);
+    }
+    // Side scroll: the stick's x along world x or z, negated with invertAxis; its y is not read.
+    struct Case {
+        PlayerCharacter::INPUT_TYPE mode;
+        bool invert;
+        Vector3 expected;  // flat velocity direction
+    };
+    for (const Case& k : {Case{PlayerCharacter::INPUT_TYPE::SideScrollX, false, {1, 0, 0}},
+                          Case{PlayerCharacter::INPUT_TYPE::SideScrollX, true, {-1, 0, 0}},
+                          Case{PlayerCharacter::INPUT_TYPE::SideScrollZ, false, {0, 0, 1}}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(k.mode) << (k.invert ? " inverted" : ""));
+        auto* p = Make<PlayerCharacter>({0, 0.1f, 0}, "Player");
+        p->inputType = k.mode;
+        p->invertAxis = k.invert;
+        p->useAcceleration = false;
+        Step(2);
+        HeldStick held({1, 1});
+        Step(20);
+        Vector3 v = Velocity(p);
+        v.y = 0;
+        EXPECT_GT(v.magnitude(), 3.9f);
+        EXPECT_LT(Vector3::Distance(v.normalized(), k.expected), 0.01f);
+        engine::Object::Destroy(p->gameObject());
+        Step(1);
+    }
 }
 
 // A full-screen canvas with a 200 x 200 px panel at the top-left corner of the screen.

@@ -237,7 +237,7 @@ TEST_F(RagdollTest, RecoveryPicksTheClipAndFacingFromHowTheBodyLies) {
         EXPECT_LT(Vector3::Angle(c->transform()->forward(), want), 1);
         EXPECT_GT(want.z, 0.9f);
         int landings = 0;
-        c->onLand.AddListener([&](float) { ++landings; });
+        c->onLand().AddListener([&](float) { ++landings; });
         Step(40);
         EXPECT_EQ(c->ragdoll->GetState(), RagState::Normal);
         EXPECT_FALSE(c->characterLocomotion.isBusy);
@@ -341,6 +341,35 @@ TEST_F(RagdollTest, AutoStandUpOnceTheBodyIsStill) {
     Step(40);
     EXPECT_EQ(c->ragdoll->GetState(), RagState::Normal);
     EXPECT_TRUE(c->GetComponent<engine::CharacterController>()->enabled());
+}
+
+TEST_F(RagdollTest, AnAnimatorThatAsksForARagdollGetsOneAtCreationAndOnEveryNewModel) {
+    Floor();
+    Character* c = Make({0, 0.08f, 0}, "Npc", true, true,
+                        [](Orvane::Characters::CharacterAnimator& a) { a.autoInitializeRagdoll = true; });
+    ASSERT_NE(c->ragdoll, nullptr);  // before any frame or request
+    EXPECT_TRUE(c->ragdoll->isInitialized);
+    engine::Animator* first = c->ragdoll->animator.Get();
+    EXPECT_EQ(first, c->GetCharacterAnimator()->animator.Get());
+    Step(3);
+
+    c->GetCharacterAnimator()->ChangeModel(Model(nullptr, "Other")->gameObject());
+    // Rebuilt at once on the new model's bones, not on the next request.
+    ASSERT_NE(c->ragdoll, nullptr);
+    EXPECT_TRUE(c->ragdoll->isInitialized);
+    engine::Animator* now = c->GetCharacterAnimator()->animator.Get();
+    EXPECT_NE(now, first);
+    EXPECT_EQ(c->ragdoll->animator.Get(), now);
+    for (auto& b : c->ragdoll->bones) EXPECT_TRUE(b.anchor->IsChildOf(now->transform())) << b.name;
+    Step(3);
+    c->SetRagdoll(true, false);
+    EXPECT_TRUE(c->IsRagdoll());
+    Step(10);
+    for (auto& b : c->ragdoll->bones) EXPECT_FALSE(b.rigidbody->isKinematic) << b.name;
+
+    // Without the setting the creation builds nothing.
+    Character* plain = Make({5, 0.08f, 0}, "Plain", true, true);
+    EXPECT_EQ(plain->ragdoll, nullptr);
 }
 
 }  // namespace
