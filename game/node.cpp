@@ -5,12 +5,14 @@
 #include "engine/core/transform.h"
 #include "engine/serialization/instantiate.h"
 #include "game/build_manager.h"
+#include "game/feel/range_ring.h"
 
 ENGINE_DEFINE_TYPE(Node, "Node") { type.Method("OnMouseDown", &Node::OnMouseDown); }
 
 void Node::OnMouseDown() {
     if (turret) {
         engine::Debug::Log(OCCUPIED_MESSAGE, this);
+        RangeRing::SelectInScene(turret.Get());
         return;
     }
     BuildManager* manager = BuildManager::instance.Get();
@@ -23,4 +25,5 @@ void Node::OnMouseDown() {
     }
     engine::Transform* at = transform();
     turret = engine::Instantiate(prefab, at->position() + positionOffset, at->rotation());
+    RangeRing::SelectInScene(turret.Get());
 }

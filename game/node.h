@@ -1,4 +1,5 @@
 // A build spot: a click (or tap) on its collider builds the build manager's turret on it, once.
+// A tap on a built node selects its turret, showing its range.
 #pragma once
 
 #include "engine/core/component.h"
