@@ -2,9 +2,10 @@
 # Fuzzes the loaders and save records with libFuzzer (clang), in build/fuzz.
 #   scripts/fuzz.sh TARGET SECONDS      fuzz one target for SECONDS on a copy of its corpus and
 #                                       merge what found new coverage into fuzz/corpus/TARGET
-#   scripts/fuzz.sh --ci [RUNS]         every target, RUNS inputs each (default 4000) from a fixed
-#                                       seed on a fresh copy of the corpus: the same inputs on every
-#                                       machine, so a failure here fails everywhere
+#   scripts/fuzz.sh --ci [RUNS]         every target, RUNS inputs each (default 4000; the slow
+#                                       save-record target half of it) from a fixed seed on a fresh
+#                                       copy of the corpus: the same inputs on every machine, so a
+#                                       failure here fails everywhere
 #   scripts/fuzz.sh --list              the targets
 # A crash, a hang (over 10 s on one input) or a sanitizer report fails, and the reproducer is
 # printed (base64) with the command that replays it.
@@ -29,6 +30,15 @@ seeds_of() {
     input_script_fuzz) find tests -name '*.input.json' ;;
     build_list_fuzz) echo assets/build.json; find tests/corpus -name 'build*.json' 2>/dev/null ;;
     *) ;;
+  esac
+}
+
+# The CI pass's inputs for TARGET out of RUNS: the save-record target starts a whole game host with
+# a scene of every participant for each input (about 13 a second), so it runs half as many.
+ci_runs_of() {
+  case "$1" in
+    save_record_fuzz) echo $(( $2 / 2 )) ;;
+    *) echo "$2" ;;
   esac
 }
 
@@ -97,7 +107,7 @@ case "${1:-}" in
     configure
     failed=0
     for t in "${targets[@]}"; do
-      run_target "$t" -seed=1 -runs="$runs" || failed=$((failed + 1))
+      run_target "$t" -seed=1 -runs="$(ci_runs_of "$t" "$runs")" || failed=$((failed + 1))
     done
     echo "fuzz: $(( ${#targets[@]} - failed )) passed, $failed failed"
     [ $failed -eq 0 ] ;;
