@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "framework/inventory/item.h"
+#include "framework/localization/loc_string.h"
 #include "framework/variables/properties.h"
 
 namespace Orvane::Inventory {
@@ -34,8 +35,8 @@ public:
     };
 
     std::string uuid;  // first part of the merchant's stock keys
-    std::string title;
-    std::string description;
+    Orvane::Localization::LocString title;  // shown by the shop window, in the player's language
+    Orvane::Localization::LocString description;
     engine::Ref<engine::GameObject> merchantUI;  // falls back to the database's merchantUIPrefab
     Warehouse warehouse;
     // Both read with the player as invoker, at every purchase, sale and view update.

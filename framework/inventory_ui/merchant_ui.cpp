@@ -152,8 +152,8 @@ void MerchantUIManager::Open(Merchant* merchant) {
     BuildSellerItemsUI(merchant);
     UpdatePlayerItems();
     if (merchant) {
-        if (engine::Text* title = textTitle.Get()) title->text = merchant->title;
-        if (engine::Text* description = textDescription.Get()) description->text = merchant->description;
+        if (engine::Text* title = textTitle.Get()) title->text = merchant->title.GetText();
+        if (engine::Text* description = textDescription.Get()) description->text = merchant->description.GetText();
     }
     ListenInventory([this] { UpdateItems(); });
 }

@@ -36,12 +36,12 @@ const std::set<std::string> SAME_IN_EVERY_LANGUAGE = {"BUS DEFENSE", "English", 
                                                       "Deutsch",     "Português", "+{0}"};
 
 // Translations that are rightly the English word: "Menu" in French and Portuguese, "Bus" in German,
-// "Pause" in French and German, "Level 1" and "Level 2" in German.
+// "Pause" in French and German, "Level 1" and "Level 2" in German, "Poison" in French.
 const std::set<std::pair<int, engine::SystemLanguage>> SAME_AS_ENGLISH = {
     {304, engine::SystemLanguage::French}, {304, engine::SystemLanguage::Portuguese},
     {202, engine::SystemLanguage::German}, {212, engine::SystemLanguage::French},
     {212, engine::SystemLanguage::German}, {705, engine::SystemLanguage::German},
-    {706, engine::SystemLanguage::German}};
+    {706, engine::SystemLanguage::German}, {957, engine::SystemLanguage::French}};
 
 struct Shown {
     std::string where;
@@ -130,6 +130,30 @@ TEST(Translations, EveryGameTextHasATranslationInEveryShippedLanguage) {
             const Json& s = item[field];
             localized.push_back(
                 {entry.path().filename().string(), s.value("content", ""), s.value("translationID", 0), false});
+        }
+    }
+    // The titles and descriptions of the stats, attributes and status effects, shown by the stats HUD.
+    for (const auto& entry : fs::directory_iterator(Assets() / "stats")) {
+        const Json asset = Read(entry.path());
+        for (const auto& [_, definition] : asset.items()) {
+            if (!definition.is_object()) continue;
+            for (const char* field : {"title", "description"})
+                if (definition.contains(field) && definition[field].is_object()) {
+                    const Json& s = definition[field];
+                    localized.push_back({entry.path().filename().string() + " " + field, s.value("content", ""),
+                                         s.value("translationID", 0), false});
+                }
+        }
+    }
+    // The merchants' titles and descriptions, shown by the shop window.
+    for (const auto& entry : fs::directory_iterator(Assets() / "inventory")) {
+        if (!entry.is_regular_file()) continue;
+        const Json merchant = Read(entry.path());
+        if (merchant.value("type", "") != "Orvane.Inventory.Merchant") continue;
+        for (const char* field : {"title", "description"}) {
+            const Json& s = merchant[field];
+            localized.push_back({entry.path().filename().string() + " " + field, s.value("content", ""),
+                                 s.value("translationID", 0), false});
         }
     }
     ASSERT_GE(localized.size(), 40u) << "the start screen, both levels' HUDs and panels";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The showcase depot played from the start screen with depot_walk.input.json: its button, the walk
 # past the chest and the mechanic, through the poison puddle (5 health a tick) to the heal potion and
-# the shop counter (the hard hat bought), the inventory window (the hat put on), the live cable (a
+# the shop counter (the hard hat bought), the inventory window (the hat put on, worn on the model), the live cable (a
 # ragdoll fall and a stand-up), and Back, which
 # saves. The log must hold each step in order and no warning or error; the stored records are read
 # back with the sqlite3 tool.
@@ -39,6 +39,7 @@ steps=(
     '[info] inventory: opened'
     '[info] the hard hat is on'
     '[info] inventory: closed'
+    '[info] garment: Skinwear-HardHat (GameObject)'
     '[info] cable: a shock'
     '[info] player: down'
     '[info] Attribute health: 0/100'

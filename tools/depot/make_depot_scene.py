@@ -86,7 +86,8 @@ objects = []
 # --- the depot: a concrete floor with its navigation mesh, walls, boxes and a parked bus, at night
 objects += [
     {"id": 1, "name": "Moon", "rotation": [50, -30, 0], "components": [
-        {"type": "Light", "lightType": 1, "intensity": 0.35, "color": [0.55, 0.65, 1, 1]}]},
+        {"type": "Light", "lightType": 1, "intensity": 0.35, "color": [0.55, 0.65, 1, 1],
+         "shadows": 2, "shadowStrength": 0.6}]},  # soft moon shadows; the lamps (point lights) cast none
     {"id": 2, "name": "Floor", "navigationStatic": True, "position": [0, -0.5, 0], "components": [
         {"type": "BoxCollider", "size": [30, 1, 30]}]},
     {"id": 3, "name": "Ground", "scale": [3, 1, 3], "components": [
@@ -126,7 +127,9 @@ objects += [
          "standFaceUp": "models/humanoid.model.json#StandUpFaceUp"},
         {"type": "PlayerEquipment", "id": 104},
         {"type": "Stats", "id": 106},
-        {"type": "Orvane.Characters.CharacterLog", "id": 105, "interval": 1}]},
+        {"type": "Orvane.Characters.CharacterLog", "id": 105, "interval": 1},
+        # The hard hat's equip actions keep the garment worn on the model here.
+        {"type": "LocalVariables", "references": [{"type": "MBVariable", "variable": {"name": "garment", "type": 9}}]}]},
     {"id": 110, "name": "Model", "parent": 100, "components": [
         {"type": "Animator", "id": 111, "controller": {"asset": "animation/humanoid_locomotion.asset.json"},
          "avatar": {"asset": "models/humanoid.model.json"}},
@@ -266,7 +269,9 @@ objects += [
         {"type": "Trigger", "igniters": {"keys": [-1], "values": [{"type": "IgniterKeyDown", "keyCode": 105}]},
          "items": [{"option": 0, "conditions": {"ref": 415}}]},
         *toggle(415, {"type": "Orvane.Inventory.ConditionInventoryUI", "inventory": 0},
-                [log("inventory: closed"), {"type": "Orvane.Inventory.ActionInventoryMenu", "actionType": 1}],
+                [log("inventory: closed"), {"type": "Orvane.Inventory.ActionInventoryMenu", "actionType": 1},
+                 {"type": "ActionVariableDebug", "variable": {"variableType": 1,
+                                                              "local": {"name": "garment", "targetType": 0}}}],
                 [log("inventory: opened"), {"type": "Orvane.Inventory.ActionInventoryMenu", "actionType": 0}])]},
 ]
 

@@ -208,7 +208,7 @@ TEST_F(WindowsTest, ShopViewsShowPricesStockAndBuyUntilEmpty) {
     InventoryManager* inventory = Manager();
     Merchant* shop = MakeMerchant(0.5f, 0.8f);
     shop->uuid = "smith";
-    shop->title = "The Smith";
+    shop->title = Orvane::Localization::LocString("The Smith");
     shop->warehouse.wares = {
         {ItemHolder{gem}, false, 10}, {ItemHolder{bolt}, true, 10}, {ItemHolder{gem}, true, 1}, {}};
     inventory->SetCurrency(14);
