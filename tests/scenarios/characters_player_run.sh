@@ -2,13 +2,8 @@
 # The player template mid-run (characters_player_run.scene.json, frame 75), drawn off screen and
 # compared with tests/scenarios/golden/characters_player_run.png. BUSDEFENSE_UPDATE_GOLDEN=1
 # writes the golden image instead.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-out="$data/out.txt"
+. "$(dirname "$0")/scenario_common.sh"
 golden=tests/scenarios/golden/characters_player_run.png
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
 
 # The off-screen GL driver keeps a few allocations to the end; they are not ours.
 ASAN_OPTIONS=detect_leaks=0 "$bin" run tests/scenarios/characters_player_run.scene.json \

@@ -4,12 +4,8 @@
 # record is under "character:player" whatever its scene identifier, the guard's under
 # "character:{gid}", both as {"position":{...},"rotation":{...}}. A later run loads the profile
 # into the same characters and logs them at the saved places.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+. "$(dirname "$0")/scenario_common.sh"
 out="$data/run.txt"
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
 field() { sqlite3 "$data/prefs.sqlite3" "select json_extract(value, '$2') from prefs where key = '$1'"; }
 near() { awk -v a="$1" -v b="$2" -v e="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= e) }'; }
 

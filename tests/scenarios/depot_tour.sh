@@ -5,12 +5,7 @@
 # ragdoll fall and a stand-up), and Back, which
 # saves. The log must hold each step in order and no warning or error; the stored records are read
 # back with the sqlite3 tool.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-out="$data/out.txt"
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
+. "$(dirname "$0")/scenario_common.sh"
 
 "$bin" run assets/scenes/Start.scene.json --input tests/scenarios/depot_walk.input.json \
     --frames 760 --data-dir "$data/device" --cloud-dir "$data/cloud" --log-frames > "$out" 2>&1
@@ -62,7 +57,6 @@ last=$(grep -F 'Player: moving at' "$out" | tail -n 1)
 z=$(echo "$last" | sed -n 's/.*moving at ([^,]*, [^,]*, \([-0-9.]*\)).*/\1/p')
 awk -v z="$z" 'BEGIN { exit !(z > 12 && z < 15) }' || fail "the player ended at z=$z ($last)"
 
-value() { sqlite3 "$data/device/prefs.sqlite3" "select value from prefs where key = '$1'"; }
 field() { sqlite3 "$data/device/prefs.sqlite3" "select json_extract(value, '$2') from prefs where key = '$1'"; }
 # 60 coins on entry, 30 for the hat (item 103), which is worn in the Head slot.
 got=$(value gamedata:00:inventory)

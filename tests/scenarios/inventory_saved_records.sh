@@ -2,14 +2,8 @@
 # The inventory's stored records, read back with the sqlite3 tool: inventory_saved_records saves
 # profile 1 (then changes the inventory and loads profile 1 again) and saves the restored state as
 # profile 2. Both profiles must hold the same inventory and equipment records.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-out="$data/out.txt"
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
+. "$(dirname "$0")/scenario_common.sh"
 pref() { sqlite3 "$data/device/prefs.sqlite3" "$1"; }
-value() { pref "select value from prefs where key = '$1'"; }
 # Equipped slots of an equipment record as "slot=uuid,...".
 worn() {
     pref "select group_concat(j.key || '=' || json_extract(j.value, '\$.itemID'), ',') from prefs, json_each(prefs.value, '\$.items') j

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # The inventory window driven by mouse and touch drags (inventory_window.input.json), its effects
 # read back from the stored records with the sqlite3 tool.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-out="$data/out.txt"
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
-value() { sqlite3 "$data/device/prefs.sqlite3" "select value from prefs where key = '$1'"; }
+. "$(dirname "$0")/scenario_common.sh"
 
 "$bin" run tests/scenarios/inventory_window.scene.json --input tests/scenarios/inventory_window.input.json \
     --frames 140 --data-dir "$data/device" --cloud-dir "$data/cloud" > "$out" 2>&1

@@ -2,13 +2,7 @@
 # The container and shop windows driven by mouse and touch (inventory_windows.input.json), their
 # effects read back from the stored records with the sqlite3 tool. The run draws off screen
 # (--screenshot), so that the screen is the 1280x720 the input script was written for.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-out="$data/out.txt"
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
-value() { sqlite3 "$data/device/prefs.sqlite3" "select value from prefs where key = '$1'"; }
+. "$(dirname "$0")/scenario_common.sh"
 
 # The off-screen GL driver keeps a few allocations to the end; they are not ours.
 ASAN_OPTIONS=detect_leaks=0 "$bin" run tests/scenarios/inventory_windows.scene.json --input tests/scenarios/inventory_windows.input.json \

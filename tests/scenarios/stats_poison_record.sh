@@ -3,12 +3,8 @@
 # player's stats under "gamedata:01:stats:{gid}", health after the hit and three poison ticks,
 # base values only (no modifiers), and the poison entry with no stack left. Then a later run
 # loads the profile into the same player and reports the saved health.
-set -u
-bin=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+. "$(dirname "$0")/scenario_common.sh"
 out="$data/run.txt"
-fail() { echo "FAIL: $*"; echo "--- output of the run"; cat "$out"; exit 1; }
 
 "$bin" run tests/scenarios/stats_poison_attack.scene.json --frames 250 --dt 0.02 --data-dir "$data" --cloud-dir "$data/cloud" > "$out" 2>&1
 status=$?

@@ -45,27 +45,8 @@ struct Matrix4x4 {
     constexpr float operator()(int row, int column) const { return (*this)[Index(row, column)]; }
     constexpr float& operator()(int row, int column) { return (*this)[Index(row, column)]; }
     // Column-major index: row + column * 4.
-    constexpr float operator[](int index) const {
-        switch (index) {
-            case 0: return m00;
-            case 1: return m10;
-            case 2: return m20;
-            case 3: return m30;
-            case 4: return m01;
-            case 5: return m11;
-            case 6: return m21;
-            case 7: return m31;
-            case 8: return m02;
-            case 9: return m12;
-            case 10: return m22;
-            case 11: return m32;
-            case 12: return m03;
-            case 13: return m13;
-            case 14: return m23;
-            case 15: return m33;
-            default: throw std::out_of_range("Matrix4x4 index must be 0..15");
-        }
-    }
+    // Reads through the writable form below: it never writes, so the cast is safe for a const matrix.
+    constexpr float operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }
     constexpr float& operator[](int index) {
         switch (index) {
             case 0: return m00;
